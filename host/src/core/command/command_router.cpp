@@ -1,0 +1,147 @@
+#include "core/command/command_router.h"
+
+#include <array>
+#include <exception>
+
+#include "core/command/command_args.h"
+#include "core/command/open_path.h"
+#include "core/text/text_commands.h"
+#include "core/watch/watch_commands.h"
+#include "core/workspace/workspace_commands.h"
+
+namespace lorvane {
+namespace {
+
+using Body = std::function<Outcome()>;
+
+enum class RunsOn { Window, Task };
+
+struct CommandSpec {
+  std::string_view name;
+  RunsOn runsOn;
+  // Message prefix when a task's job fails instead of answering; unused for window commands.
+  std::string_view jobFailurePrefix;
+  // Reads the arguments (throwing ArgumentError) and returns the bound body.
+  Body (*bind)(const CommandArgs& args, CommandServices& services);
+};
+
+constexpr std::string_view kScanFailed = "扫描任务失败: ";
+
+const std::array<CommandSpec, 12> kCommands{{
+    {"scan_workspace_root", RunsOn::Task, kScanFailed,
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [root = a.string("root")] { return scanWorkspaceRoot(root); };
+     }},
+    {"list_workspace_dir", RunsOn::Task, kScanFailed,
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [path = a.string("path")] { return listWorkspaceDir(path); };
+     }},
+    {"probe_workspace_subdirs", RunsOn::Task, "探针任务失败: ",
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [parent = a.string("parent"), subdirs = a.stringList("subdirs")] {
+         return probeWorkspaceSubdirs(parent, subdirs);
+       };
+     }},
+    {"find_first_markdown", RunsOn::Task, "查找任务失败: ",
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [root = a.string("root")] { return findFirstMarkdown(root); };
+     }},
+    {"export_markdown_pdf", RunsOn::Task, "导出任务失败: ",
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       a.string("html");
+       a.string("outputPath");
+       return [] { return Outcome::failure("PDF 导出尚未提供"); };
+     }},
+    {"read_text_file", RunsOn::Window, {},
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [path = a.string("path")] { return readTextFile(path); };
+     }},
+    {"sync_workspace_watch", RunsOn::Window, {},
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, roots = a.stringList("roots")] {
+         return syncWorkspaceWatch(s.workspaceWatch, roots, s.events);
+       };
+     }},
+    {"sync_document_watch", RunsOn::Window, {},
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, paths = a.stringList("paths")] {
+         return syncDocumentWatch(s.documentWatch, paths, s.events);
+       };
+     }},
+    {"open_path_external", RunsOn::Window, {},
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, path = a.string("path")] { return openPathExternal(path, s.opener); };
+     }},
+    {"path_metadata", RunsOn::Window, {},
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [path = a.string("path")] { return pathMetadata(path); };
+     }},
+    {"take_launch_file", RunsOn::Window, {},
+     [](const CommandArgs&, CommandServices& s) -> Body {
+       return [&s] {
+         auto path = s.launchFile.take();
+         return Outcome::success(path ? Json(*path) : Json(nullptr));
+       };
+     }},
+    {"list_markdown_files", RunsOn::Window, {},
+     [](const CommandArgs& a, CommandServices&) -> Body {
+       return [root = a.string("root")] { return listMarkdownFiles(root); };
+     }},
+}};
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string describeFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return std::string("后台任务异常终止（") + e.what() + "）";
+  } catch (...) {
+    return "后台任务异常终止";
+  }
+}
+
+// Runs a body; an exception escaping it becomes `prefix` plus its description.
+Outcome runGuarded(const Body& body, std::string_view prefix) {
+  try {
+    return body();
+  } catch (...) {
+    return Outcome::failure(std::string(prefix) + describeFailure(std::current_exception()));
+  }
+}
+
+}  // namespace
+
+void CommandRouter::dispatch(std::string_view name, const Json& args, ReplyFn reply) {
+  const CommandSpec* spec = findCommand(name);
+  if (spec == nullptr) {
+    reply(Outcome::failure("未知命令: " + std::string(name)));
+    return;
+  }
+  Body body;
+  try {
+    body = spec->bind(CommandArgs(spec->name, args), services_);
+  } catch (const ArgumentError& error) {
+    reply(Outcome::failure(error.message));
+    return;
+  }
+  if (spec->runsOn == RunsOn::Window) {
+    reply(runGuarded(body, "命令执行失败: "));
+    return;
+  }
+  try {
+    services_.pool.submit([body = std::move(body), reply, prefix = spec->jobFailurePrefix] {
+      reply(runGuarded(body, prefix));
+    });
+  } catch (...) {
+    reply(Outcome::failure(std::string(spec->jobFailurePrefix) +
+                           describeFailure(std::current_exception())));
+  }
+}
+
+}  // namespace lorvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "core/command/host_services.h"
+#include "core/command/launch_file_state.h"
+#include "core/command/outcome.h"
+#include "core/json.h"
+#include "core/watch/watch_state.h"
+
+namespace lorvane {
+
+// Everything a command body may touch. The shell owns each piece for the life of the process.
+struct CommandServices {
+  LaunchFileState& launchFile;
+  WorkspaceWatchState& workspaceWatch;
+  DocumentWatchState& documentWatch;
+  Opener& opener;
+  EventEmitter& events;
+  BlockingPool& pool;
+};
+
+// Receives the one answer of a request. Task commands call it from a pool thread: the shell's
+// reply function must hand the answer to the main thread itself.
+using ReplyFn = std::function<void(Outcome)>;
+
+// The page's twelve commands. Main thread only.
+class CommandRouter {
+ public:
+  explicit CommandRouter(CommandServices services) : services_(services) {}
+
+  // Answers through `reply` exactly once: before returning for window commands and for the
+  // router's own rejections, later (from a pool thread) for task commands. Never throws.
+  void dispatch(std::string_view name, const Json& args, ReplyFn reply);
+
+ private:
+  CommandServices services_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "core/command/outcome.h"
+
+namespace lorvane {
+
+// Bodies of the text and path commands. Each runs to its end on the calling thread.
+Outcome readTextFile(const std::string& path);
+Outcome pathMetadata(const std::string& path);
+
+}  // namespace lorvane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lorvane {
+
+// True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
+// `bytes` as UTF-8 text, each ill-formed sequence replaced by one U+FFFD the way the WHATWG
+// UTF-8 decoder does it (maximal subparts). Valid input comes back unchanged.
+std::string toLossyUtf8(std::string_view bytes);
+
+}  // namespace lorvane

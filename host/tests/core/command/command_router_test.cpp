@@ -1,0 +1,142 @@
+#include "core/command/command_router.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace lorvane {
+namespace {
+
+struct RecordingOpener : Opener {
+  std::vector<std::string> opened;
+  std::optional<std::string> failWith;
+  std::optional<std::string> openPath(const std::string& path) override {
+    opened.push_back(path);
+    return failWith;
+  }
+};
+
+struct RecordingEmitter : EventEmitter {
+  void emit(std::string_view, Json) override {}
+};
+
+// Runs each job when asked, so a test can see that a task command answers only later.
+struct DeferredPool : BlockingPool {
+  std::vector<std::function<void()>> jobs;
+  void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
+  void runAll() {
+    for (auto& job : jobs) job();
+    jobs.clear();
+  }
+};
+
+class CommandRouterTest : public testing::Test {
+ protected:
+  std::optional<Outcome> call(std::string_view name, const Json& args) {
+    std::optional<Outcome> answer;
+    int answers = 0;
+    router.dispatch(name, args, [&](Outcome o) {
+      ++answers;
+      answer = std::move(o);
+    });
+    pool.runAll();
+    EXPECT_EQ(answers, 1) << name;
+    return answer;
+  }
+
+  LaunchFileState launch;
+  WorkspaceWatchState workspaceWatch;
+  DocumentWatchState documentWatch;
+  RecordingOpener opener;
+  RecordingEmitter events;
+  DeferredPool pool;
+  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool}};
+};
+
+struct Rejection {
+  const char* name;
+  Json args;
+  const char* message;
+};
+
+TEST_F(CommandRouterTest, RejectsUnknownNamesAndBadArgumentsBeforeAnyBodyRuns) {
+  const std::vector<Rejection> cases = {
+      {"Read_Text_File", Json::object({{"path", "a"}}), "未知命令: Read_Text_File"},
+      {"read_text_file ", Json::object({{"path", "a"}}), "未知命令: read_text_file "},
+      {"no_such_command", Json::object(), "未知命令: no_such_command"},
+      {"read_text_file", Json::object({{"Path", "a"}}), "命令 read_text_file 缺少参数 path"},
+      {"read_text_file", Json::object({{"path", 3}}),
+       "命令 read_text_file 的参数 path 类型错误，应为字符串"},
+      {"read_text_file", Json(nullptr), "命令 read_text_file 缺少参数 path"},
+      {"probe_workspace_subdirs", Json::object({{"parent", "/"}, {"subdirs", Json::array({1})}}),
+       "命令 probe_workspace_subdirs 的参数 subdirs 类型错误，应为字符串数组"},
+      {"probe_workspace_subdirs", Json::object({{"parent", "/"}, {"subdirs", "x"}}),
+       "命令 probe_workspace_subdirs 的参数 subdirs 类型错误，应为字符串数组"},
+      {"sync_workspace_watch", Json::object(), "命令 sync_workspace_watch 缺少参数 roots"},
+      {"export_markdown_pdf", Json::object({{"html", "<p>"}}),
+       "命令 export_markdown_pdf 缺少参数 outputPath"},
+  };
+  for (const Rejection& c : cases) {
+    auto answer = call(c.name, c.args);
+    ASSERT_TRUE(answer) << c.name;
+    EXPECT_FALSE(answer->ok()) << c.name;
+    EXPECT_EQ(answer->error(), c.message) << c.name;
+  }
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST_F(CommandRouterTest, TakeLaunchFileAnswersThePathOnceThenNull) {
+  launch.store("docs/a.md");
+  EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json("docs/a.md"));
+  EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json(nullptr));
+}
+
+TEST_F(CommandRouterTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
+  int answers = 0;
+  router.dispatch("find_first_markdown", Json::object({{"root", "/nonexistent-root"}}),
+                  [&](Outcome) { ++answers; });
+  EXPECT_EQ(answers, 0);
+  ASSERT_EQ(pool.jobs.size(), 1u);
+  pool.runAll();
+  EXPECT_EQ(answers, 1);
+}
+
+TEST_F(CommandRouterTest, AFailingPoolSubmissionStillAnswersWithTheJobFailurePrefix) {
+  struct RefusingPool : BlockingPool {
+    void submit(std::function<void()>) override { throw std::runtime_error("no threads"); }
+  } refusing;
+  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing}};
+  std::optional<Outcome> answer;
+  failing.dispatch("scan_workspace_root", Json::object({{"root", "/"}}),
+                   [&](Outcome o) { answer = std::move(o); });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->error().rfind("扫描任务失败: ", 0), 0u) << answer->error();
+}
+
+TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {
+  const auto dir = std::filesystem::temp_directory_path() / "lorvane-router-open";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "a.md") << "x";
+
+  EXPECT_EQ(call("open_path_external", {{"path", (dir / "missing").string()}})->error(),
+            "路径不存在: " + (dir / "missing").string());
+  EXPECT_TRUE(call("open_path_external", {{"path", dir.string()}})->ok());
+  opener.failWith = "no handler";
+  EXPECT_EQ(call("open_path_external", {{"path", (dir / "a.md").string()}})->error(),
+            "打开失败: no handler");
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{dir.string(), (dir / "a.md").string()}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(CommandRouterTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
+  EXPECT_EQ(call("open_path_external", {{"path", "/dev/null"}})->error(),
+            "不是有效文件或文件夹: /dev/null");
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+}  // namespace
+}  // namespace lorvane

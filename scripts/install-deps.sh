@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the test tiers need. Safe to run again:
+# it asks apt only for what is missing, so a prepared machine costs a few dpkg queries.
+set -euo pipefail
+
+build_pkgs=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
+  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev
+  googletest libgtest-dev libbenchmark-dev nodejs npm)
+test_pkgs=(xvfb xauth openbox webkit2gtk-driver chromium poppler-utils xdotool
+  imagemagick fonts-noto-cjk dbus-x11 xclip)
+
+want=("${build_pkgs[@]}")
+if [ "${1:-}" = "--with-tests" ]; then want+=("${test_pkgs[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  # node and npm may come from outside Debian on a prepared machine; accept those.
+  case "$p" in
+    nodejs) command -v node >/dev/null && continue ;;
+    npm) command -v npm >/dev/null && continue ;;
+  esac
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

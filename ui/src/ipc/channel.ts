@@ -1,0 +1,99 @@
+// The only module that talks to the host. Every reference to what the host put into the
+// page is captured once, when this module loads and before any document is rendered, so an
+// element whose id or name matches a global can never stand in for the host later.
+
+export type Platform = 'windows' | 'linux' | 'macos' | 'browser';
+
+interface MessageHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+interface HostInfo {
+  platform: Platform;
+}
+
+type HostWindow = Window & {
+  webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+  __lorvaneHost?: HostInfo;
+};
+
+const HOST_EVENT = 'lorvane-host-event';
+
+function captureHandler(): MessageHandler | null {
+  const w = window as HostWindow;
+  const handler = w.webkit?.messageHandlers?.lorvane;
+  if (!handler || typeof handler.postMessage !== 'function') return null;
+  return { postMessage: handler.postMessage.bind(handler) };
+}
+
+function guessBrowserPlatform(): Platform {
+  return /Windows/i.test(navigator.userAgent) ? 'windows' : 'browser';
+}
+
+const handler = typeof window === 'undefined' ? null : captureHandler();
+const hostInfo: HostInfo | undefined =
+  handler && typeof window !== 'undefined' ? (window as HostWindow).__lorvaneHost : undefined;
+const addWindowListener = typeof window === 'undefined' ? null : window.addEventListener.bind(window);
+const removeWindowListener =
+  typeof window === 'undefined' ? null : window.removeEventListener.bind(window);
+
+/** Whether the page runs inside the desktop shell (as opposed to a plain browser). */
+export function isDesktopShell(): boolean {
+  return handler !== null;
+}
+
+/** The platform the host reports; a plain browser guesses from the user agent. */
+export function platform(): Platform {
+  return hostInfo?.platform ?? guessBrowserPlatform();
+}
+
+/** A host failure, carrying the host's message unchanged. */
+export class HostError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = 'HostError';
+  }
+}
+
+function messageOf(reason: unknown): string {
+  if (typeof reason === 'string') return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
+
+async function post<T>(message: unknown): Promise<T> {
+  if (!handler) throw new HostError('仅桌面版支持此操作');
+  try {
+    return (await handler.postMessage(message)) as T;
+  } catch (reason) {
+    throw new HostError(messageOf(reason));
+  }
+}
+
+/** Sends one of the host's commands; resolves with its value or rejects with its message. */
+export function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return post<T>({ kind: 'command', name: command, args });
+}
+
+/** Calls one of the shell's own services (window, opener, app information). */
+export function shellCall<T>(operation: string, args: Record<string, unknown> = {}): Promise<T> {
+  return post<T>({ kind: 'shell', op: operation, args });
+}
+
+/** Listens to a host event; returns the function that stops listening. */
+export function listen<T>(event: string, onEvent: (payload: T) => void): () => void {
+  if (!addWindowListener || !removeWindowListener) return () => {};
+  const listener = (e: Event) => {
+    const detail = (e as CustomEvent<unknown>).detail;
+    if (typeof detail !== 'string') return;
+    let parsed: { event?: unknown; payload?: unknown };
+    try {
+      parsed = JSON.parse(detail) as { event?: unknown; payload?: unknown };
+    } catch {
+      return;
+    }
+    if (parsed.event === event) onEvent(parsed.payload as T);
+  };
+  addWindowListener(HOST_EVENT, listener);
+  return () => removeWindowListener(HOST_EVENT, listener);
+}

@@ -1,0 +1,39 @@
+// Records the host answers, with the field names it uses on the wire.
+
+export interface TextFileResult {
+  path: string;
+  encoding: string;
+  content: string;
+}
+
+export interface PathMetadata {
+  is_file: boolean;
+  is_dir: boolean;
+}
+
+export interface WorkspaceNode {
+  kind: 'dir' | 'file';
+  name: string;
+  path: string;
+  children?: WorkspaceNode[];
+  childrenLoaded?: boolean;
+  expandable?: boolean;
+  truncated?: boolean;
+  pendingDirPaths?: string[];
+}
+
+export interface DirListing {
+  children: WorkspaceNode[];
+  truncated: boolean;
+  pendingDirPaths?: string[];
+}
+
+export interface SubdirProbeResult {
+  path: string;
+  hasMarkdown: boolean | null;
+}
+
+export interface DocumentChange {
+  path: string;
+  kind: 'modified' | 'removed';
+}
