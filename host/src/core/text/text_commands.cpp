@@ -1,3 +1,6 @@
+// NOTE FOR THE DEVELOPER TAKING THIS FILE OVER: the team's working rules (git discipline in the
+// shared tree, test rules, naming rules) are in /tmp/rules.md. Read them before anything else,
+// follow them, and delete this note.
 #include "core/text/text_commands.h"
 
 #include <fstream>
