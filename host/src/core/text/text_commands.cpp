@@ -1,30 +1,37 @@
-// NOTE FOR THE DEVELOPER TAKING THIS FILE OVER: the team's working rules (git discipline in the
-// shared tree, test rules, naming rules) are in /tmp/rules.md. Read them before anything else,
-// follow them, and delete this note.
 #include "core/text/text_commands.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "core/fs/file_kind.h"
+#include "core/platform/os_error.h"
+#include "core/platform/whole_file.h"
+#include "core/text/file_text.h"
 
 namespace lorvane {
 
 Outcome readTextFile(const std::string& path) {
-  if (!isRegularFile(path)) return Outcome::failure("不是有效文件: " + path);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  Json result;
+  const std::string notAFile = "不是有效文件: ";
+  if (!isRegularFile(path)) return Outcome::failure(notAFile + path);
+  WholeFile file = readWholeFile(path);
+  switch (file.status) {
+    case WholeFile::Status::kNotRegularFile:
+      return Outcome::failure(notAFile + path);
+    case WholeFile::Status::kFailed:
+      return Outcome::failure("读取失败: " + osErrorText(file.error));
+    case WholeFile::Status::kRead:
+      break;
+  }
+  FileText text = decodeFileText(std::move(file.bytes));
+  Json result = Json::object();
   result["path"] = path;
-  result["encoding"] = "utf-8";
-  result["content"] = buffer.str();
+  result["encoding"] = std::move(text.encoding);
+  result["content"] = std::move(text.content);
   return Outcome::success(std::move(result));
 }
 
 Outcome pathMetadata(const std::string& path) {
   if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
-  Json result;
+  Json result = Json::object();
   result["is_file"] = isRegularFile(path);
   result["is_dir"] = isFolder(path);
   return Outcome::success(std::move(result));

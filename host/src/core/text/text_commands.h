@@ -6,7 +6,8 @@
 
 namespace lorvane {
 
-// Bodies of the text and path commands. Each runs to its end on the calling thread.
+// Bodies of the text and path commands. Each runs to its end on the calling thread (the window
+// thread in the program) and is safe from any thread.
 Outcome readTextFile(const std::string& path);
 Outcome pathMetadata(const std::string& path);
 
