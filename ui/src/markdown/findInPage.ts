@@ -1,0 +1,28 @@
+// One find step with the web view's find-in-window operation. The function is taken when this
+// module loads, before any document is rendered, so rendered content can never stand in for it.
+
+export type WindowFind = (
+  query: string,
+  caseSensitive: boolean,
+  backwards: boolean,
+  wrapAround: boolean,
+  wholeWord: boolean,
+  searchInFrames: boolean,
+  showDialog: boolean,
+) => boolean;
+
+const capturedFind: WindowFind | null = (() => {
+  if (typeof window === 'undefined') return null;
+  const find = (window as Window & { find?: unknown }).find;
+  return typeof find === 'function' ? (find.bind(window) as WindowFind) : null;
+})();
+
+/**
+ * Selects and reveals the next match of the trimmed query, wrapping at the end; a blank
+ * query, or a web view without find, does nothing.
+ */
+export function runFindStep(query: string, find: WindowFind | null = capturedFind): void {
+  const text = query.trim();
+  if (text === '' || find === null) return;
+  find(text, false, false, true, false, true, false);
+}

@@ -1,0 +1,56 @@
+// Image sources in rendered documents point at files next to the document. They are rewritten
+// after sanitising, on a parsed copy of the sanitised HTML, so the new value is stored as an
+// attribute value and serialised with the escaping the parser expects: no character of a
+// reference can end the attribute or start another one.
+import { isDesktopShell } from '@/ipc/channel';
+import { convertFileSrc } from '@/ipc/shell';
+import { resolveDocumentRelativePath, toFileUrl } from '@/paths/pagePaths';
+import { decodePercentEscapes } from './percentDecode';
+
+/** "reader": URLs the web view may load; "export": file URLs for the printing browser. */
+export type ImageSourceMode = 'reader' | 'export';
+
+const KEPT_SCHEME = /^(?:https?|data|file|blob|asset):/i;
+const IMG_TAG = /<img[\s/>]/i;
+
+// A document without a browsing context: parsing into it neither runs nor loads anything.
+let inertDocument: Document | null = null;
+
+function parseFragment(html: string): HTMLElement {
+  inertDocument ??= document.implementation.createHTMLDocument('');
+  const container = inertDocument.createElement('div');
+  container.innerHTML = html;
+  return container;
+}
+
+function imageUrl(resolvedPath: string, mode: ImageSourceMode): string {
+  if (mode === 'reader' && isDesktopShell()) return convertFileSrc(resolvedPath);
+  return toFileUrl(resolvedPath);
+}
+
+/** The source a reference gets, or null when it stays as written. */
+export function rewrittenImageSource(
+  reference: string,
+  mdFilePath: string,
+  mode: ImageSourceMode,
+): string | null {
+  const value = reference.trim();
+  if (value === '' || KEPT_SCHEME.test(value)) return null;
+  // Markdown image targets arrive percent-encoded while files carry their real names.
+  const resolved = resolveDocumentRelativePath(mdFilePath, decodePercentEscapes(value));
+  return imageUrl(resolved, mode);
+}
+
+/** Points relative image sources at the document's folder. */
+export function rewriteImageSources(html: string, mdFilePath: string, mode: ImageSourceMode): string {
+  if (!IMG_TAG.test(html)) return html;
+  const container = parseFragment(html);
+  let changed = false;
+  for (const image of container.querySelectorAll('img[src]')) {
+    const source = rewrittenImageSource(image.getAttribute('src') ?? '', mdFilePath, mode);
+    if (source === null) continue;
+    image.setAttribute('src', source);
+    changed = true;
+  }
+  return changed ? container.innerHTML : html;
+}

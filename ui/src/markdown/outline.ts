@@ -1,0 +1,41 @@
+// The outline of a document: its headings in order, with the ids the renderer gives them.
+import type { Token } from 'markdown-it';
+import { createRenderEnv, parseMarkdown } from './engine';
+import { slugifyHeading } from './slug';
+
+export interface TocEntry {
+  /** 1 to 6, from the heading tag. */
+  level: number;
+  /** The heading's plain text (markup, raw HTML and link targets left out). */
+  text: string;
+  /** The id of the heading in the rendered page. */
+  id: string;
+}
+
+function plainText(token: Token): string {
+  if (!token.children) return token.content;
+  let text = '';
+  for (const child of token.children) {
+    if (child.type === 'text' || child.type === 'code_inline') text += child.content;
+    else if (child.children) text += plainText(child);
+  }
+  return text;
+}
+
+const TRAILING_HASHES = /\s+#+\s*$/;
+
+/** The headings of a document; headings without text get no entry but keep their id's place. */
+export function extractOutline(markdown: string): TocEntry[] {
+  const tokens = parseMarkdown(markdown, createRenderEnv());
+  const counts = new Map<string, number>();
+  const entries: TocEntry[] = [];
+  tokens.forEach((token, index) => {
+    const inline = tokens[index + 1];
+    if (token.type !== 'heading_open' || inline?.type !== 'inline') return;
+    const id = slugifyHeading(inline.content, counts);
+    const text = plainText(inline).replace(TRAILING_HASHES, '').trim();
+    if (text === '') return;
+    entries.push({ level: Number(token.tag.slice(1)), text, id });
+  });
+  return entries;
+}

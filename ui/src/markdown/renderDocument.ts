@@ -1,0 +1,88 @@
+// Turns a document into blocks. Fences and tables are lifted out of the token stream at
+// whatever depth they stand; the tokens between them render as HTML runs, each sanitised on
+// its own (the sanitiser closes what a run leaves open and drops stray closing tags).
+import type { Token } from 'markdown-it';
+import { createRenderEnv, markdownEngine, parseMarkdown, renderTokens, type RenderEnv } from './engine';
+import { fenceLanguage } from './highlight';
+import { rewriteImageSources } from './imageSources';
+import type { RenderBlock, TableRow } from './renderBlock';
+import { sanitizeHtml } from './sanitize';
+
+/** Sanitises, then (with a document path) points image sources at the document's folder. */
+function finishHtml(html: string, mdFilePath: string | undefined): string {
+  const clean = sanitizeHtml(html);
+  return mdFilePath === undefined ? clean : rewriteImageSources(clean, mdFilePath, 'reader');
+}
+
+function codeBlock(fence: Token): RenderBlock {
+  const info = fence.info ? markdownEngine().utils.unescapeAll(fence.info) : '';
+  const content = fence.content.endsWith('\n') ? fence.content.slice(0, -1) : fence.content;
+  return { kind: 'code', lang: fenceLanguage(info), content };
+}
+
+/** Collects one table; returns the block and the index just after its `table_close`. */
+function tableBlock(
+  tokens: Token[],
+  start: number,
+  env: RenderEnv,
+  mdFilePath: string | undefined,
+): { block: RenderBlock; next: number } {
+  const rows: TableRow[] = [];
+  let inHead = false;
+  let row: TableRow | null = null;
+  let depth = 0;
+  let index = start;
+  for (; index < tokens.length; index += 1) {
+    const token = tokens[index]!;
+    if (token.type === 'table_open') depth += 1;
+    else if (token.type === 'table_close') {
+      depth -= 1;
+      if (depth === 0) break;
+    } else if (token.type === 'thead_open') inHead = true;
+    else if (token.type === 'thead_close') inHead = false;
+    else if (token.type === 'tr_open') row = { header: inHead, cells: [] };
+    else if (token.type === 'tr_close') {
+      if (row && row.cells.length > 0) rows.push(row);
+      row = null;
+    } else if (token.type === 'th_open' || token.type === 'td_open') {
+      const inline = tokens[index + 1];
+      const cell = inline?.type === 'inline' ? finishHtml(renderTokens([inline], env), mdFilePath) : '';
+      row?.cells.push(cell);
+    }
+  }
+  return { block: { kind: 'table', rows }, next: index + 1 };
+}
+
+function startsOwnBlock(token: Token): boolean {
+  return token.type === 'fence' || token.type === 'table_open';
+}
+
+/**
+ * The blocks of a document. With `mdFilePath` (non-blank) image sources are rewritten for the
+ * reader; without it they stay as written.
+ */
+export function renderDocumentBlocks(markdown: string, mdFilePath?: string): RenderBlock[] {
+  const documentPath = mdFilePath !== undefined && mdFilePath.trim() !== '' ? mdFilePath : undefined;
+  const env = createRenderEnv();
+  const tokens = parseMarkdown(markdown, env);
+  const blocks: RenderBlock[] = [];
+  let index = 0;
+  while (index < tokens.length) {
+    const token = tokens[index]!;
+    if (token.type === 'fence') {
+      blocks.push(codeBlock(token));
+      index += 1;
+    } else if (token.type === 'table_open') {
+      const { block, next } = tableBlock(tokens, index, env, documentPath);
+      blocks.push(block);
+      index = next;
+    } else {
+      let end = index + 1;
+      while (end < tokens.length && !startsOwnBlock(tokens[end]!)) end += 1;
+      const html = finishHtml(renderTokens(tokens.slice(index, end), env), documentPath);
+      if (html.trim() !== '') blocks.push({ kind: 'html', html });
+      index = end;
+    }
+  }
+  return blocks;
+}

@@ -1,0 +1,38 @@
+// Rendered documents are untrusted. Every run of rendered HTML passes through here before it
+// reaches the page; nothing is joined before sanitising.
+import createDOMPurify from 'dompurify';
+
+// A private instance, so its hooks apply to documents only.
+const purifier = createDOMPurify(window);
+
+// Beyond the HTML profile: nothing in a document may act on the reader's own page.
+// - Forms lose where and how they would submit, and buttons never submit (the reader root
+//   also cancels any submit event); a submission would navigate the reader itself.
+// - A document stylesheet would restyle the whole window, not only the document.
+// - Popover and command invokers act on elements in the top layer, above the reader.
+// - A download link would save the reader's own page.
+const FORBIDDEN_TAGS = ['style'];
+const FORBIDDEN_ATTRIBUTES = [
+  'action',
+  'method',
+  'enctype',
+  'popover',
+  'popovertarget',
+  'popovertargetaction',
+  'command',
+  'commandfor',
+  'download',
+];
+
+purifier.addHook('afterSanitizeAttributes', (node) => {
+  if (node.nodeName === 'BUTTON') node.setAttribute('type', 'button');
+});
+
+/** Sanitised HTML with the HTML-only profile. */
+export function sanitizeHtml(html: string): string {
+  return purifier.sanitize(html, {
+    USE_PROFILES: { html: true },
+    FORBID_TAGS: FORBIDDEN_TAGS,
+    FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
+  });
+}

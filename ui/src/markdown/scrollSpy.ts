@@ -1,0 +1,55 @@
+// Which heading the reader is in: the last one whose top has passed a line 56px below the top
+// of the scroll container (the headings' scroll margin), or the last heading at the very end.
+import { elementById } from './elementById';
+
+/** How far below the container's top a heading counts as reached, in pixels. */
+export const HEADING_THRESHOLD_PX = 56;
+/** How close to the end the container counts as scrolled to its end, in pixels. */
+export const END_SLACK_PX = 4;
+
+export interface ScrollMetrics {
+  scrollTop: number;
+  clientHeight: number;
+  scrollHeight: number;
+  /** The container's top edge in window coordinates. */
+  containerTop: number;
+}
+
+/**
+ * The active id given the container's metrics and a way to find a heading's top edge (null
+ * when the heading is not on the page). Tops are asked in order, and only until one is below
+ * the threshold.
+ */
+export function pickActiveHeading(
+  metrics: ScrollMetrics,
+  ids: readonly string[],
+  headingTop: (id: string) => number | null,
+): string | null {
+  if (ids.length === 0) return null;
+  if (metrics.scrollTop + metrics.clientHeight >= metrics.scrollHeight - END_SLACK_PX) {
+    return ids[ids.length - 1]!;
+  }
+  const threshold = metrics.containerTop + HEADING_THRESHOLD_PX;
+  let active = ids[0]!;
+  for (const id of ids) {
+    const top = headingTop(id);
+    if (top === null) continue;
+    if (top > threshold) break;
+    active = id;
+  }
+  return active;
+}
+
+/** The id to mark in the outline for the reader's scroll container, or null. */
+export function computeActiveHeading(container: HTMLElement, ids: readonly string[]): string | null {
+  return pickActiveHeading(
+    {
+      scrollTop: container.scrollTop,
+      clientHeight: container.clientHeight,
+      scrollHeight: container.scrollHeight,
+      containerTop: container.getBoundingClientRect().top,
+    },
+    ids,
+    (id) => elementById(container, id)?.getBoundingClientRect().top ?? null,
+  );
+}
