@@ -21,8 +21,9 @@ class EventEmitter {
 class Opener {
  public:
   virtual ~Opener() = default;
-  // Returns the opener's error text on failure.
+  // Each returns the opener's error text on failure.
   virtual std::optional<std::string> openPath(const std::string& path) = 0;
+  virtual std::optional<std::string> openUrl(const std::string& url) = 0;
 };
 
 // Runs blocking file-system work off the window thread. Callable from any thread.

@@ -18,6 +18,7 @@ struct RecordingOpener : Opener {
     opened.push_back(path);
     return failWith;
   }
+  std::optional<std::string> openUrl(const std::string&) override { return failWith; }
 };
 
 struct RecordingEmitter : EventEmitter {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lorvane {
+
+// One file of the built page, Brotli-compressed at build time.
+struct EmbeddedFile {
+  std::string_view urlPath;  // "/index.html", "/assets/index.js", ...
+  const unsigned char* compressed;
+  size_t compressedSize;
+  size_t originalSize;
+};
+
+extern const EmbeddedFile kEmbeddedFiles[];
+extern const size_t kEmbeddedFileCount;
+
+// The embedded file for a request path ("/" is the entry document), or nothing.
+const EmbeddedFile* findEmbeddedFile(std::string_view urlPath);
+
+// The file's original bytes; nothing if the table is corrupt. Safe from any thread.
+std::optional<std::string> decompressEmbeddedFile(const EmbeddedFile& file);
+
+}  // namespace lorvane

@@ -1,0 +1,29 @@
+#include "shell/gtk/gio_opener.h"
+
+#include <gio/gio.h>
+
+#include "shell/gtk/gobject_ptr.h"
+
+namespace lorvane::gtk {
+namespace {
+
+std::optional<std::string> launchDefault(const char* uri) {
+  GError* raw = nullptr;
+  if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return std::nullopt;
+  GErrorPtr error(raw);
+  return std::string(error ? error->message : "未知错误");
+}
+
+}  // namespace
+
+std::optional<std::string> GioOpener::openPath(const std::string& path) {
+  GObjectPtr<GFile> file = GObjectPtr<GFile>::adopt(g_file_new_for_path(path.c_str()));
+  GCharPtr uri(g_file_get_uri(file.get()));
+  return launchDefault(uri.get());
+}
+
+std::optional<std::string> GioOpener::openUrl(const std::string& url) {
+  return launchDefault(url.c_str());
+}
+
+}  // namespace lorvane::gtk

@@ -1,0 +1,189 @@
+#include "shell/gtk/gtk_shell.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/command/command_router.h"
+#include "core/command/launch_file_state.h"
+#include "core/command/thread_pool.h"
+#include "core/watch/watch_state.h"
+#include "shell/app_identity.h"
+#include "shell/gtk/gio_opener.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/main_window.h"
+#include "shell/gtk/page_channel.h"
+#include "shell/gtk/page_schemes.h"
+#include "shell/page_origin.h"
+#include "shell/shell_bridge.h"
+
+namespace lorvane::gtk {
+namespace {
+
+bool automationRequested() {
+  const char* value = std::getenv("LORVANE_AUTOMATION");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+// Local storage survives restarts only with explicit data and cache folders.
+GObjectPtr<WebKitWebContext> createContext(bool automation) {
+  GCharPtr dataDir(g_build_filename(g_get_user_data_dir(), "lorvane", nullptr));
+  GCharPtr cacheDir(g_build_filename(g_get_user_cache_dir(), "lorvane", nullptr));
+  GObjectPtr<WebKitWebsiteDataManager> data =
+      GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+          "base-data-directory", dataDir.get(), "base-cache-directory", cacheDir.get(), nullptr));
+  GObjectPtr<WebKitWebContext> context = GObjectPtr<WebKitWebContext>::adopt(
+      webkit_web_context_new_with_website_data_manager(data.get()));
+  webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+  webkit_web_context_set_automation_allowed(context.get(), automation ? TRUE : FALSE);
+  registerPageSchemes(context.get());
+  return context;
+}
+
+GObjectPtr<WebKitUserContentManager> createContentManager() {
+  auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  // Defined before any page script runs and not writable, so no element id can stand in.
+  static constexpr char kHostInfo[] =
+      "Object.defineProperty(window,'__lorvaneHost',{value:Object.freeze({platform:'linux'}),"
+      "writable:false,configurable:false,enumerable:false});";
+  WebKitUserScript* script = webkit_user_script_new(
+      kHostInfo, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      nullptr, nullptr);
+  webkit_user_content_manager_add_script(content.get(), script);
+  webkit_user_script_unref(script);
+  return content;
+}
+
+GObjectPtr<WebKitSettings> createSettings() {
+  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+  webkit_settings_set_enable_developer_extras(settings.get(),
+                                              std::getenv("LORVANE_DEVTOOLS") ? TRUE : FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings.get(), FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings.get(), FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      settings.get(), std::getenv("LORVANE_CONSOLE") ? TRUE : FALSE);
+  return settings;
+}
+
+void setWindowIcon(GtkWindow* window) {
+  static constexpr std::array<const char*, 4> kCandidates{
+      "icons/icon.ico", "icons/icon.png", "icons/128x128@2x.png", "icons/32x32.png"};
+  for (const char* candidate : kCandidates) {
+    GCharPtr path(g_build_filename(LORVANE_PROJECT_DIR, candidate, nullptr));
+    if (!g_file_test(path.get(), G_FILE_TEST_IS_REGULAR)) continue;
+    GdkPixbuf* icon = gdk_pixbuf_new_from_file(path.get(), nullptr);
+    if (!icon) continue;
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
+    return;
+  }
+  // An installed program finds its icon in the desktop's icon theme.
+  gtk_window_set_icon_name(window, "lorvane");
+}
+
+struct PolicyContext {
+  Opener* opener;
+};
+
+gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                      WebKitPolicyDecisionType type, gpointer data) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const NavigationVerdict verdict = judgeMainFrameNavigation(uri ? uri : "");
+  if (verdict == NavigationVerdict::Allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // Only a click by the user may reach the default browser; a document cannot open one.
+  if (verdict == NavigationVerdict::OpenExternally &&
+      webkit_navigation_action_is_user_gesture(action)) {
+    static_cast<PolicyContext*>(data)->opener->openUrl(uri);
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+}  // namespace
+
+int runShell(const CommandLine& commandLine) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    throw ShellStartError("无法连接到图形显示（DISPLAY 未设置或不可用）");
+  }
+  g_set_prgname("lorvane");
+  g_set_application_name(identity::kProductName);
+
+  const bool automation = automationRequested();
+  GObjectPtr<WebKitWebContext> context = createContext(automation);
+  GObjectPtr<WebKitUserContentManager> content = createContentManager();
+  GObjectPtr<WebKitSettings> settings = createSettings();
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content.get(),
+      "settings", settings.get(), "is-controlled-by-automation", automation ? TRUE : FALSE,
+      nullptr));
+  if (!view) throw ShellStartError("无法创建网页视图");
+
+  MainWindow window(view);
+  GioOpener opener;
+  PolicyContext policy{&opener};
+  g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &policy);
+  g_signal_connect(view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
+                                                  gpointer) -> GtkWidget* { return nullptr; }),
+                   nullptr);
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window.window());
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason,
+                                  gpointer) { webkit_web_view_load_uri(crashed, identity::kPageEntry); }),
+                   nullptr);
+  g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  if (automation) {
+    g_signal_connect(context.get(), "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session,
+                                    gpointer viewData) {
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, identity::kProductName);
+                       webkit_application_info_set_version(info, 0, 1, 11);
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
+                                          return static_cast<WebKitWebView*>(v);
+                                        }),
+                                        viewData);
+                     }),
+                     view);
+  }
+
+  LaunchFileState launchFile;
+  WorkspaceWatchState workspaceWatch;
+  DocumentWatchState documentWatch;
+  // Jobs and delayed change events may still be under way when the loop ends; the pool and
+  // the emitter they call stay alive until the process is gone.
+  auto& pool = *new ThreadPool();
+  auto& events = *new PageEventEmitter(view);
+  CommandRouter router({launchFile, workspaceWatch, documentWatch, opener, events, pool});
+  ShellBridge bridge(window, opener);
+  PageChannel channel(view, content.get(), router, bridge);
+
+  webkit_web_view_load_uri(view, identity::kPageEntry);
+  window.present();
+
+  // Setup: runs before the loop handles any message from the page.
+  launchFile.store(commandLine.launchFile);
+  setWindowIcon(window.window());
+
+  gtk_main();
+  events.detach();
+  return 0;
+}
+
+}  // namespace lorvane::gtk

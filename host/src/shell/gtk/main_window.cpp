@@ -1,0 +1,204 @@
+#include "shell/gtk/main_window.h"
+
+#include "shell/app_identity.h"
+
+namespace lorvane::gtk {
+namespace {
+
+constexpr int kBorder = 5;
+
+struct Edge {
+  GdkWindowEdge edge;
+  GtkAlign halign;
+  GtkAlign valign;
+  const char* cursor;
+};
+
+constexpr Edge kEdges[] = {
+    {GDK_WINDOW_EDGE_NORTH_WEST, GTK_ALIGN_START, GTK_ALIGN_START, "nw-resize"},
+    {GDK_WINDOW_EDGE_NORTH_EAST, GTK_ALIGN_END, GTK_ALIGN_START, "ne-resize"},
+    {GDK_WINDOW_EDGE_SOUTH_WEST, GTK_ALIGN_START, GTK_ALIGN_END, "sw-resize"},
+    {GDK_WINDOW_EDGE_SOUTH_EAST, GTK_ALIGN_END, GTK_ALIGN_END, "se-resize"},
+    {GDK_WINDOW_EDGE_NORTH, GTK_ALIGN_FILL, GTK_ALIGN_START, "n-resize"},
+    {GDK_WINDOW_EDGE_SOUTH, GTK_ALIGN_FILL, GTK_ALIGN_END, "s-resize"},
+    {GDK_WINDOW_EDGE_WEST, GTK_ALIGN_START, GTK_ALIGN_FILL, "w-resize"},
+    {GDK_WINDOW_EDGE_EAST, GTK_ALIGN_END, GTK_ALIGN_FILL, "e-resize"},
+};
+
+bool hasState(GdkWindowState state, GdkWindowState flag) { return (state & flag) != 0; }
+
+}  // namespace
+
+MainWindow::MainWindow(WebKitWebView* view) : view_(view) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window_, identity::kMainWindowTitle);
+  gtk_window_set_default_size(window_, identity::kMainWindowWidth, identity::kMainWindowHeight);
+  gtk_window_set_decorated(window_, FALSE);
+  gtk_window_set_resizable(window_, TRUE);
+  gtk_widget_set_name(GTK_WIDGET(window_), identity::kMainWindowLabel);
+
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
+  addResizeBorders(GTK_OVERLAY(overlay));
+  gtk_container_add(GTK_CONTAINER(window_), overlay);
+
+  gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(onViewButtonPress), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
+}
+
+MainWindow::~MainWindow() {
+  if (lastPress_) gdk_event_free(lastPress_);
+}
+
+void MainWindow::addResizeBorders(GtkOverlay* overlay) {
+  for (const Edge& edge : kEdges) {
+    GtkWidget* grip = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(grip), FALSE);
+    gtk_event_box_set_above_child(GTK_EVENT_BOX(grip), TRUE);
+    const bool corner = edge.halign != GTK_ALIGN_FILL && edge.valign != GTK_ALIGN_FILL;
+    const int size = corner ? kBorder * 2 : kBorder;
+    gtk_widget_set_size_request(grip, edge.halign == GTK_ALIGN_FILL ? -1 : size,
+                                edge.valign == GTK_ALIGN_FILL ? -1 : size);
+    gtk_widget_set_halign(grip, edge.halign);
+    gtk_widget_set_valign(grip, edge.valign);
+    g_object_set_data(G_OBJECT(grip), "lorvane-edge", GINT_TO_POINTER(edge.edge));
+    g_object_set_data(G_OBJECT(grip), "lorvane-cursor", const_cast<char*>(edge.cursor));
+    g_signal_connect(grip, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                       auto* name = static_cast<const char*>(
+                           g_object_get_data(G_OBJECT(widget), "lorvane-cursor"));
+                       GdkWindow* input = gtk_widget_get_window(widget);
+                       // An invisible event box keeps an input-only window of its own.
+                       GList* children = gdk_window_peek_children(input);
+                       for (GList* c = children; c; c = c->next) {
+                         GdkWindow* child = GDK_WINDOW(c->data);
+                         gpointer owner = nullptr;
+                         gdk_window_get_user_data(child, &owner);
+                         if (owner != widget) continue;
+                         GdkCursor* cursor =
+                             gdk_cursor_new_from_name(gdk_window_get_display(child), name);
+                         gdk_window_set_cursor(child, cursor);
+                         if (cursor) g_object_unref(cursor);
+                       }
+                     }),
+                     nullptr);
+    g_signal_connect(grip, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEventButton* event, gpointer self) -> gboolean {
+                       auto* main = static_cast<MainWindow*>(self);
+                       if (event->button != GDK_BUTTON_PRIMARY || main->isMaximized() ||
+                           main->isFullscreen()) {
+                         return FALSE;
+                       }
+                       const auto edgeValue = static_cast<GdkWindowEdge>(GPOINTER_TO_INT(
+                           g_object_get_data(G_OBJECT(widget), "lorvane-edge")));
+                       gtk_window_begin_resize_drag(main->window_, edgeValue,
+                                                    static_cast<gint>(event->button),
+                                                    static_cast<gint>(event->x_root),
+                                                    static_cast<gint>(event->y_root), event->time);
+                       return TRUE;
+                     }),
+                     this);
+    gtk_overlay_add_overlay(overlay, grip);
+    gtk_overlay_set_overlay_pass_through(overlay, grip, FALSE);
+  }
+}
+
+gboolean MainWindow::onViewButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  if (main->lastPress_) gdk_event_free(main->lastPress_);
+  main->lastPress_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  return FALSE;
+}
+
+gboolean MainWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  static_cast<MainWindow*>(self)->state_ = event->new_window_state;
+  return FALSE;
+}
+
+void MainWindow::present() {
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_window_present(window_);
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+std::string MainWindow::title() {
+  const char* text = gtk_window_get_title(window_);
+  return text ? text : "";
+}
+bool MainWindow::isMaximized() { return gtk_window_is_maximized(window_); }
+bool MainWindow::isMinimized() { return hasState(state_, GDK_WINDOW_STATE_ICONIFIED); }
+bool MainWindow::isFullscreen() { return hasState(state_, GDK_WINDOW_STATE_FULLSCREEN); }
+bool MainWindow::isFocused() { return gtk_window_is_active(window_); }
+bool MainWindow::isVisible() { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+
+WindowControl::Size MainWindow::innerSize() {
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  return {gtk_widget_get_allocated_width(GTK_WIDGET(window_)) * scale,
+          gtk_widget_get_allocated_height(GTK_WIDGET(window_)) * scale};
+}
+
+WindowControl::Size MainWindow::outerSize() {
+  int width = 0, height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  return {width * scale, height * scale};
+}
+
+WindowControl::Position MainWindow::outerPosition() {
+  int x = 0, y = 0;
+  gtk_window_get_position(window_, &x, &y);
+  return {x, y};
+}
+
+double MainWindow::scaleFactor() { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+
+std::string MainWindow::theme() {
+  gboolean dark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+  return dark ? "dark" : "light";
+}
+
+void MainWindow::setTitle(const std::string& title) {
+  gtk_window_set_title(window_, title.c_str());
+}
+void MainWindow::minimize() { gtk_window_iconify(window_); }
+
+void MainWindow::toggleMaximize() {
+  if (gtk_window_is_maximized(window_)) {
+    gtk_window_unmaximize(window_);
+  } else {
+    gtk_window_maximize(window_);
+  }
+}
+
+void MainWindow::startDragging() {
+  if (!lastPress_ || lastPress_->button.button != GDK_BUTTON_PRIMARY) return;
+  const GdkEventButton& press = lastPress_->button;
+  gtk_window_begin_move_drag(window_, static_cast<gint>(press.button),
+                             static_cast<gint>(press.x_root), static_cast<gint>(press.y_root),
+                             press.time);
+}
+
+void MainWindow::setFullscreen(bool fullscreen) {
+  if (fullscreen) {
+    gtk_window_fullscreen(window_);
+  } else {
+    gtk_window_unfullscreen(window_);
+  }
+}
+
+void MainWindow::close() { gtk_window_close(window_); }
+void MainWindow::destroy() { gtk_widget_destroy(GTK_WIDGET(window_)); }
+
+void MainWindow::toggleDevtools() {
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  if (!webkit_settings_get_enable_developer_extras(settings)) return;
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
+  if (webkit_web_inspector_is_attached(inspector)) {
+    webkit_web_inspector_close(inspector);
+  } else {
+    webkit_web_inspector_show(inspector);
+  }
+}
+
+}  // namespace lorvane::gtk

@@ -1,0 +1,114 @@
+#include "shell/gtk/page_channel.h"
+
+#include <string>
+
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/main_thread.h"
+#include "shell/page_origin.h"
+
+namespace lorvane::gtk {
+namespace {
+
+// One outstanding answer. Holds the reply and the script context it belongs to, and answers
+// on the main thread whichever thread the outcome comes from.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(GObjectPtr<JSCContext>::share(context)) {}
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void answer(const Outcome& outcome) {
+    if (!outcome.ok()) {
+      webkit_script_message_reply_return_error_message(reply_, outcome.error().c_str());
+      return;
+    }
+    // Text that is not valid UTF-8 must not make the answer itself fail.
+    const std::string json = outcome.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+    GObjectPtr<JSCValue> value =
+        GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), json.c_str()));
+    if (!value) {
+      webkit_script_message_reply_return_error_message(reply_, "结果无法传给页面");
+      return;
+    }
+    webkit_script_message_reply_return_value(reply_, value.get());
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
+};
+
+std::string stringField(const Json& message, const char* key) {
+  const auto found = message.find(key);
+  return found != message.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+PageChannel::PageChannel(WebKitWebView* view, WebKitUserContentManager* content,
+                         CommandRouter& router, ShellBridge& bridge)
+    : view_(view), router_(router), bridge_(bridge) {
+  g_signal_connect(content, "script-message-with-reply-received::lorvane", G_CALLBACK(onMessage),
+                   this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
+                                                                         nullptr);
+}
+
+gboolean PageChannel::onMessage(WebKitUserContentManager*, JSCValue* message,
+                                WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<PageChannel*>(self)->handle(message, reply);
+  return TRUE;
+}
+
+void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  // Frames are refused by the page's policy and the main frame cannot leave the embedded
+  // page, so the view's address is the sender's origin.
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || !isEmbeddedPageUri(uri)) {
+    pending->answer(Outcome::failure("拒绝: 消息不是来自本应用的页面"));
+    return;
+  }
+  try {
+    GCharPtr text(jsc_value_to_json(message, 0));
+    const Json request = text ? Json::parse(text.get(), nullptr, false) : Json();
+    if (!request.is_object()) {
+      pending->answer(Outcome::failure("无效的消息"));
+      return;
+    }
+    const std::string kind = stringField(request, "kind");
+    const Json args = request.contains("args") ? request["args"] : Json::object();
+    if (kind == "command") {
+      router_.dispatch(stringField(request, "name"), args, [pending](Outcome outcome) {
+        runOnMainThread([pending, outcome = std::move(outcome)] { pending->answer(outcome); });
+      });
+    } else if (kind == "shell") {
+      pending->answer(bridge_.call(stringField(request, "op"), args));
+    } else {
+      pending->answer(Outcome::failure("无效的消息"));
+    }
+  } catch (const std::exception& error) {
+    pending->answer(Outcome::failure(std::string("消息处理失败: ") + error.what()));
+  }
+}
+
+void PageEventEmitter::emit(std::string_view event, Json payload) {
+  const Json envelope{{"event", std::string(event)}, {"payload", std::move(payload)}};
+  // The detail travels as one JSON string literal, so the script is data plus one call.
+  const std::string detail = Json(envelope.dump(-1, ' ', false, Json::error_handler_t::replace))
+                                 .dump(-1, ' ', true, Json::error_handler_t::replace);
+  std::string script = "window.dispatchEvent(new CustomEvent('lorvane-host-event',{detail:" +
+                       detail + "}));";
+  runOnMainThread([this, script = std::move(script)] {
+    if (!view_) return;
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  });
+}
+
+void PageEventEmitter::detach() { view_ = nullptr; }
+
+}  // namespace lorvane::gtk

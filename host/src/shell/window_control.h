@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace lorvane {
+
+// What the page may do to its window, in the platform's terms. Main thread only.
+class WindowControl {
+ public:
+  virtual ~WindowControl() = default;
+
+  virtual std::string title() = 0;
+  virtual bool isMaximized() = 0;
+  virtual bool isMinimized() = 0;
+  virtual bool isFullscreen() = 0;
+  virtual bool isFocused() = 0;
+  virtual bool isVisible() = 0;
+  struct Size {
+    int width;
+    int height;
+  };
+  struct Position {
+    int x;
+    int y;
+  };
+  virtual Size innerSize() = 0;
+  virtual Size outerSize() = 0;
+  virtual Position outerPosition() = 0;
+  virtual double scaleFactor() = 0;
+  virtual std::string theme() = 0;
+
+  virtual void setTitle(const std::string& title) = 0;
+  virtual void minimize() = 0;
+  virtual void toggleMaximize() = 0;
+  // Starts a move with the pointer press that led to the call.
+  virtual void startDragging() = 0;
+  virtual void setFullscreen(bool fullscreen) = 0;
+  virtual void close() = 0;
+  virtual void destroy() = 0;
+  virtual void toggleDevtools() = 0;
+};
+
+}  // namespace lorvane
