@@ -1,0 +1,68 @@
+// Keeps the outline's active heading in step with the reader's scroll container. Only
+// attaches and detaches: the choice of heading is `computeActiveHeading`'s.
+import { nextTick, onBeforeUnmount, watch, type Ref } from 'vue';
+import { computeActiveHeading } from '@/markdown/scrollSpy';
+
+export interface ScrollSpyFrames {
+  request: (callback: () => void) => number;
+  cancel: (handle: number) => void;
+}
+
+// Taken at load (see markdown/findInPage.ts for why globals are never looked up later).
+const animationFrames: ScrollSpyFrames =
+  typeof window.requestAnimationFrame === 'function'
+    ? {
+        request: window.requestAnimationFrame.bind(window),
+        cancel: window.cancelAnimationFrame.bind(window),
+      }
+    : {
+        request: (callback) => window.setTimeout(callback, 16),
+        cancel: (handle) => window.clearTimeout(handle),
+      };
+
+/**
+ * Runs the spy when the container appears or the ids change (after the view has updated),
+ * and on scrolls at most once per frame. `onActive` receives the id to mark, or null.
+ */
+export function useScrollSpy(
+  container: Ref<HTMLElement | null>,
+  ids: Ref<readonly string[]>,
+  onActive: (id: string | null) => void,
+  frames: ScrollSpyFrames = animationFrames,
+): { refresh: () => void } {
+  let attachedTo: HTMLElement | null = null;
+  let pendingFrame: number | null = null;
+
+  function refresh(): void {
+    const element = container.value;
+    onActive(element && ids.value.length > 0 ? computeActiveHeading(element, ids.value) : null);
+  }
+
+  function onScroll(): void {
+    if (pendingFrame !== null) return;
+    pendingFrame = frames.request(() => {
+      pendingFrame = null;
+      refresh();
+    });
+  }
+
+  function detach(): void {
+    attachedTo?.removeEventListener('scroll', onScroll);
+    attachedTo = null;
+    if (pendingFrame !== null) frames.cancel(pendingFrame);
+    pendingFrame = null;
+  }
+
+  function attach(element: HTMLElement | null): void {
+    detach();
+    if (!element) return;
+    element.addEventListener('scroll', onScroll, { passive: true });
+    attachedTo = element;
+  }
+
+  watch(container, attach, { immediate: true, flush: 'post' });
+  watch([container, ids], () => nextTick(refresh), { immediate: true, flush: 'post' });
+  onBeforeUnmount(detach);
+
+  return { refresh };
+}
