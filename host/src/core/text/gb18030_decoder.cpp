@@ -23,8 +23,12 @@ constexpr uint32_t kLastSupplementaryPointer = 1237575;
 // The one pointer inside the ranges that the ranges table does not describe.
 constexpr uint32_t kPrivateUsePointer = 7457;
 
-bool isLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool isDigit(unsigned char byte) { return byte >= 0x30 && byte <= 0x39; }
+bool isLead(unsigned char byte) {
+  return byte >= 0x81 && byte <= 0xFE;
+}
+bool isDigit(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x39;
+}
 
 // The code point of a four-byte pointer, or 0 when it names none.
 char32_t rangesCodePoint(uint32_t pointer) {
@@ -119,8 +123,8 @@ DecodedText decodeGb18030(std::string_view bytes) {
       ++i;
       continue;
     }
-    const uint32_t pointer = (first - 0x81u) * 12600 + (second - 0x30u) * 1260 +
-                             (third - 0x81u) * 10 + (fourth - 0x30u);
+    const uint32_t pointer =
+        (first - 0x81u) * 12600 + (second - 0x30u) * 1260 + (third - 0x81u) * 10 + (fourth - 0x30u);
     const char32_t cp = rangesCodePoint(pointer);
     if (cp != 0) {
       out.codePoint(cp);

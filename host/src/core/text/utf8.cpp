@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // The allowed range of the byte after `lead`: the Unicode table of well-formed sequences,
 // which rules out overlongs (E0, F0), surrogates (ED) and values past U+10FFFF (F4).
@@ -111,6 +113,8 @@ DecodedText decodeUtf8(std::string_view bytes) {
   return result;
 }
 
-std::string toLossyUtf8(std::string_view bytes) { return decodeUtf8(bytes).text; }
+std::string toLossyUtf8(std::string_view bytes) {
+  return decodeUtf8(bytes).text;
+}
 
 }  // namespace lorvane

@@ -1,0 +1,175 @@
+#include "core/text/text_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/platform/os_error.h"
+#include "core/text/hex_bytes.h"
+
+namespace lorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lorvane-text-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    // Searchable by others, so that a test may look at it under another user's identity.
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const fs::path file = dir_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+  std::string at(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  const char* encoding;
+  std::string content;
+};
+
+TEST_F(TextCommandsTest, ReadsFilesAndLabelsTheirEncoding) {
+  const ReadCase cases[] = {
+      {"empty.md", "", "utf-8", ""},
+      {"bom.md", "\xEF\xBB\xBF# 标题\r\n", "utf-8", "\uFEFF# 标题\r\n"},
+      {"gbk.md", hexBytes("23 20 D6 D0 CE C4 CE C4 B5 B5 0A"), "gbk", "# 中文文档\n"},
+      {"ff.md", hexBytes("FF"), "gbk (partial)", "\uFFFD"},
+      {"utf16.md", hexBytes("FF FE 2D 4E 0A 00"), "utf-16le", "中\n"},
+  };
+  for (const ReadCase& c : cases) {
+    const std::string path = write(c.name, c.bytes);
+    const Outcome outcome = readTextFile(path);
+    ASSERT_TRUE(outcome.ok()) << c.name << ": " << outcome.error();
+    EXPECT_EQ(outcome.value(),
+              Json({{"path", path}, {"encoding", c.encoding}, {"content", c.content}}))
+        << c.name;
+  }
+}
+
+TEST_F(TextCommandsTest, AnswersFieldsInOrderWithThePathAsSent) {
+  write("docs/a.md", "x");
+  // Extra slashes and a "." stay as they were sent.
+  const std::string sent = dir_.string() + "//docs/./a.md";
+  const Outcome outcome = readTextFile(sent);
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome.value().dump(),
+            Json({{"path", sent}, {"encoding", "utf-8"}, {"content", "x"}}).dump());
+  EXPECT_EQ(outcome.value().begin().key(), "path");
+}
+
+TEST_F(TextCommandsTest, ResolvesARelativePathAgainstTheWorkingFolder) {
+  write("docs/a.md", "relative");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  const Outcome outcome = readTextFile("docs/a.md");
+  fs::current_path(before);
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome.value()["path"], "docs/a.md");
+  EXPECT_EQ(outcome.value()["content"], "relative");
+}
+
+TEST_F(TextCommandsTest, FollowsALinkToAFile) {
+  const std::string target = write("target.md", "linked");
+  fs::create_symlink(target, at("link.md"));
+  const Outcome outcome = readTextFile(at("link.md"));
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome.value()["content"], "linked");
+}
+
+TEST_F(TextCommandsTest, RefusesWhatIsNotARegularFile) {
+  fs::create_directory(at("folder.md"));
+  fs::create_symlink(at("gone.md"), at("broken.md"));
+  ASSERT_EQ(::mkfifo(at("pipe.md").c_str(), 0600), 0);
+  const std::string withNul = at("folder.md") + std::string(1, '\0') + "x";
+  for (const std::string& path : {at("folder.md"), at("missing.md"), at("broken.md"), at("pipe.md"),
+                                  withNul, std::string()}) {
+    const Outcome outcome = readTextFile(path);
+    ASSERT_FALSE(outcome.ok()) << path;
+    EXPECT_EQ(outcome.error(), "不是有效文件: " + path);
+  }
+}
+
+// Root reads any file whatever its mode, so as root the read runs with another file-system
+// identity on this thread (setfsuid), which drops root's override of file permissions.
+TEST_F(TextCommandsTest, ReportsTheSystemErrorWhenTheFileCannotBeOpened) {
+  const std::string path = write("secret.md", "hidden");
+  fs::permissions(path, fs::perms::none);
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    ::setfsuid(65534);
+    if (::setfsuid(static_cast<uid_t>(-1)) != 65534) {
+      GTEST_SKIP() << "running as root without the right to change the file-system identity";
+    }
+  }
+  const Outcome outcome = readTextFile(path);
+  if (asRoot) ::setfsuid(0);
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "读取失败: " + osErrorText(EACCES));
+}
+
+TEST(ReadTextFileTest, ReportsTheSystemErrorWhenReadingFails) {
+  // A regular file that opens but whose first byte (address 0 of this process) cannot be read.
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
+  const Outcome outcome = readTextFile("/proc/self/mem");
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "读取失败: " + osErrorText(EIO));
+}
+
+TEST(ReadTextFileTest, ReadsToTheEndOfAFileThatReportsNoSize) {
+  if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc";
+  const Outcome outcome = readTextFile("/proc/version");
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome.value()["content"].get<std::string>().rfind("Linux version", 0), 0u);
+}
+
+TEST_F(TextCommandsTest, PathMetadataTellsFilesFromFolders) {
+  write("a.md", "x");
+  fs::create_directory(at("folder"));
+  fs::create_symlink(at("folder"), at("folder-link"));
+  const struct {
+    std::string path;
+    bool isFile;
+    bool isDir;
+  } cases[] = {
+      {at("a.md"), true, false},
+      {at("folder"), false, true},
+      {at("folder-link"), false, true},
+      {"/dev/null", false, false},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = pathMetadata(c.path);
+    ASSERT_TRUE(outcome.ok()) << c.path << ": " << outcome.error();
+    EXPECT_EQ(outcome.value().dump(), Json({{"is_file", c.isFile}, {"is_dir", c.isDir}}).dump())
+        << c.path;
+  }
+}
+
+TEST_F(TextCommandsTest, PathMetadataFailsForWhatDoesNotExist) {
+  fs::create_symlink(at("gone"), at("broken"));
+  for (const std::string& path : {at("missing"), at("broken"), at("a.md") + '\0'}) {
+    const Outcome outcome = pathMetadata(path);
+    ASSERT_FALSE(outcome.ok()) << path;
+    EXPECT_EQ(outcome.error(), "路径不存在: " + path);
+  }
+}
+
+}  // namespace
+}  // namespace lorvane
