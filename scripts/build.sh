@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the page, then the host around it. Incremental: a second run only redoes what
+# changed. Usage: scripts/build.sh [preset]   (preset: release (default) or dev)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+preset="${1:-release}"
+
+cd "$root/ui"
+# npm ci only when the lock file changed since the last install.
+if [ ! -f node_modules/.lorvane-lock ] || ! cmp -s package-lock.json node_modules/.lorvane-lock; then
+  npm ci --no-audit --no-fund
+  cp package-lock.json node_modules/.lorvane-lock
+fi
+npm run --silent build
+
+cd "$root/host"
+if [ ! -f "$root/build/$preset/build.ninja" ]; then
+  cmake --preset "$preset" >/dev/null
+fi
+cmake --build --preset "$preset" -j "$(nproc)"

@@ -1,0 +1,53 @@
+// A private home for each test file: the program's storage, the desktop's default handlers
+// and the documents all live in a temporary folder.
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Driver } from './webdriver.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '../../..');
+export const binary =
+  process.env.LORVANE_BINARY ?? path.join(repoRoot, 'build/release/src/lorvane');
+
+export function makeHome(prefix = 'lorvane-e2e-') {
+  const home = mkdtempSync(path.join(tmpdir(), prefix));
+  for (const dir of ['data', 'cache', 'config', 'docs', 'runtime']) {
+    mkdirSync(path.join(home, dir), { recursive: true, mode: 0o700 });
+  }
+  return {
+    home,
+    docs: path.join(home, 'docs'),
+    env: {
+      PATH: process.env.PATH,
+      DISPLAY: process.env.DISPLAY,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+      XDG_RUNTIME_DIR: path.join(home, 'runtime'),
+      LANG: 'C.UTF-8',
+      LORVANE_AUTOMATION: '1',
+    },
+    write(relative, content) {
+      const file = path.join(home, 'docs', relative);
+      mkdirSync(path.dirname(file), { recursive: true });
+      writeFileSync(file, content);
+      return file;
+    },
+    remove() {
+      rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    },
+  };
+}
+
+/** Starts WebKitWebDriver for one home; `launch(args)` opens the program in it. */
+export async function startDriver(home) {
+  const driver = await Driver.start(home.env);
+  return {
+    driver,
+    launch: (args = [], options = {}) => driver.launch(binary, args, options),
+    stop: () => driver.stop(),
+  };
+}
