@@ -1,5 +1,7 @@
 #include "shell/shell_bridge.h"
 
+#include <algorithm>
+
 #include "core/command/command_args.h"
 #include "core/fs/file_kind.h"
 #include "shell/app_identity.h"
@@ -88,10 +90,18 @@ Outcome ShellBridge::call(std::string_view operation, const Json& args) {
       if (!isOpenableUrl(url)) return Outcome::failure("不允许打开此链接: " + url);
       return openerResult(opener_.openUrl(url));
     }
-    if (operation == "opener.open_path" || operation == "opener.reveal_item") {
+    if (operation == "opener.open_path") {
       const std::string path = typed.string("path");
       if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
       return openerResult(opener_.openPath(path));
+    }
+    if (operation == "opener.reveal_item") {
+      // Shows the folder that holds the item; file managers differ in how they select it.
+      const std::string path = typed.string("path");
+      if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
+      const size_t slash = path.find_last_of('/');
+      const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+      return openerResult(opener_.openPath(folder));
     }
   } catch (const ArgumentError& error) {
     return Outcome::failure(error.message);
