@@ -70,7 +70,8 @@ std::optional<std::string> listOpenDirChildren(DirReader& folder, const std::str
     }
     switch (probeChildForMarkdown(folder, sub.systemName)) {
       case MarkdownProbe::Found:
-        folders.push_back({WorkspaceNode::Kind::Folder, std::move(sub.displayName), std::move(path)});
+        folders.push_back(
+            {WorkspaceNode::Kind::Folder, std::move(sub.displayName), std::move(path)});
         break;
       case MarkdownProbe::Undetermined:
         out.pendingDirPaths.push_back(std::move(path));

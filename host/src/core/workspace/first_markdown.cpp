@@ -53,8 +53,7 @@ std::optional<std::string> findFirstMarkdownBelow(const std::string& rootText) {
       if (folder.entryIsFolder()) {
         if (isIgnoredDirName(name)) continue;
         subfolders.push_back({joinPath(current.systemPath, name),
-                              joinPath(current.displayPath, toLossyUtf8(name)),
-                              current.level + 1});
+                              joinPath(current.displayPath, toLossyUtf8(name)), current.level + 1});
       } else if (isMarkdownPath(name)) {
         candidates.push_back(joinPath(current.displayPath, toLossyUtf8(name)));
       }

@@ -7,7 +7,7 @@ namespace lorvane {
 namespace {
 
 constexpr std::array<std::string_view, 15> kIgnoredDirNames{
-    ".git",   ".svn",    ".hg",     "node_modules", "out",    "__pycache__", ".pnpm", ".pnpm-store",
+    ".git",    ".svn",    ".hg",   "node_modules", "out",   "__pycache__", ".pnpm", ".pnpm-store",
     ".cursor", ".vscode", ".idea", "vendor",       "build", "target",      "dist"};
 
 // No ignored name is longer, so a longer name is answered without folding it.

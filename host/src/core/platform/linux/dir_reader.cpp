@@ -11,7 +11,9 @@
 namespace lorvane {
 namespace {
 
-DIR* asDir(void* handle) { return static_cast<DIR*>(handle); }
+DIR* asDir(void* handle) {
+  return static_cast<DIR*>(handle);
+}
 
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
@@ -48,7 +50,9 @@ DirReader DirReader::openChild(const DirReader& parent, std::string_view name) {
 }
 
 DirReader::DirReader(DirReader&& other) noexcept
-    : handle_(other.handle_), error_(other.error_), name_(other.name_),
+    : handle_(other.handle_),
+      error_(other.error_),
+      name_(other.name_),
       entryType_(other.entryType_) {
   other.handle_ = nullptr;
 }

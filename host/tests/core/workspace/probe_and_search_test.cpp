@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/workspace/scratch_tree.h"
+#include "core/workspace/workspace_commands.h"
+#include "core/workspace/workspace_test_support.h"
+
+namespace lorvane {
+namespace {
+
+using testing_support::answerOf;
+using testing_support::ScratchTree;
+
+TEST(ProbeWorkspaceSubdirs, AnswersOnlyFoldersWithinTheParentInTheGivenOrder) {
+  ScratchTree tree;
+  ScratchTree outside;
+  tree.file("top.md");
+  tree.file("a/x.md");
+  tree.folder("b");
+  tree.file("dist/x.md");
+  tree.files("big", 2001, "txt");
+  outside.file("x.md");
+  const std::string root = tree.root();
+  const std::vector<std::string> subdirs{
+      root + "/b",
+      root + "/dist",
+      outside.root(),
+      root + "/missing",
+      root + "//a/",
+      root + "/a/x.md",
+      root + "/big",
+      root,
+      root + "/a/../../" + std::filesystem::path(outside.root()).filename().string()};
+
+  const Json expected = Json::parse(R"([{"path":")" + root + R"(/b","hasMarkdown":false},)" +
+                                    R"({"path":")" + root + R"(//a/","hasMarkdown":true},)" +
+                                    R"({"path":")" + root + R"(/big","hasMarkdown":null},)" +
+                                    R"({"path":")" + root + R"(","hasMarkdown":true},)" +
+                                    R"({"path":")" + subdirs[8] + R"(","hasMarkdown":true}])");
+  // The last one names a folder outside by text that lies within: the test judges text.
+  EXPECT_EQ(answerOf(probeWorkspaceSubdirs(root, subdirs)).dump(), expected.dump());
+  EXPECT_EQ(answerOf(probeWorkspaceSubdirs(root, {})), Json::array());
+}
+
+struct FindCase {
+  const char* description;
+  std::function<void(const ScratchTree&)> build;
+  const char* answer;  // relative to the root; nullptr for null
+};
+
+class FindFirstMarkdown : public testing::TestWithParam<FindCase> {};
+
+TEST_P(FindFirstMarkdown, SearchesBreadthFirstWithinItsLimits) {
+  ScratchTree tree;
+  GetParam().build(tree);
+  const Json answer = answerOf(findFirstMarkdown(tree.root()));
+  if (GetParam().answer == nullptr) {
+    EXPECT_TRUE(answer.is_null()) << answer.dump();
+  } else {
+    EXPECT_EQ(answer, tree.path(GetParam().answer));
+  }
+}
+
+std::string levels(int count) {
+  std::string path;
+  for (int i = 0; i < count; ++i) path += "d/";
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindFirstMarkdown,
+    testing::Values(FindCase{"top level before deeper",
+                             [](const ScratchTree& tree) {
+                               tree.file("z.md");
+                               tree.file("a/a.md");
+                             },
+                             "z.md"},
+                    FindCase{"folded path order",
+                             [](const ScratchTree& tree) {
+                               tree.file("B.md");
+                               tree.file("a.md");
+                             },
+                             "a.md"},
+                    FindCase{"nearer level wins over earlier folder",
+                             [](const ScratchTree& tree) {
+                               tree.file("a/deep/x.md");
+                               tree.file("b/y.md");
+                             },
+                             "b/y.md"},
+                    FindCase{"level 12 is read",
+                             [](const ScratchTree& tree) { tree.file(levels(12) + "x.md"); },
+                             "d/d/d/d/d/d/d/d/d/d/d/d/x.md"},
+                    FindCase{"level 13 is not",
+                             [](const ScratchTree& tree) { tree.file(levels(13) + "x.md"); },
+                             nullptr},
+                    FindCase{"ignored folders are not entered",
+                             [](const ScratchTree& tree) { tree.file("target/x.md"); }, nullptr},
+                    FindCase{"5000th entry is examined",
+                             [](const ScratchTree& tree) {
+                               tree.files("", 4998, "txt");
+                               tree.file("sub/x.md");
+                             },
+                             "sub/x.md"},
+                    FindCase{"5001st entry ends the search even after a candidate",
+                             [](const ScratchTree& tree) {
+                               tree.files("", 5000, "txt");
+                               tree.file("x.md");
+                             },
+                             nullptr}),
+    [](const testing::TestParamInfo<FindCase>& param) {
+      std::string name = param.param.description;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST(ListMarkdownFiles, ListsEveryMarkdownFileInByteOrderIgnoringNoFolder) {
+  ScratchTree tree;
+  tree.file("a.md");
+  tree.file("B.md");
+  tree.file("notes.txt");
+  tree.file("node_modules/pkg/README.markdown");
+  tree.file("sub/\xFF.md");
+  tree.link("broken.md", "nowhere");
+  const std::string root = tree.root() + "/";
+  EXPECT_EQ(answerOf(listMarkdownFiles(root)),
+            Json::array({root + "B.md", root + "a.md", root + "broken.md",
+                         root + "node_modules/pkg/README.markdown", root + "sub/\uFFFD.md"}));
+}
+
+TEST(ListMarkdownFiles, EndsOnLinksBackIntoItsOwnWalkButFollowsOtherLinks) {
+  ScratchTree tree;
+  tree.file("docs/x.md");
+  tree.link("docs/loop", "..");
+  tree.link("docs/self", ".");
+  tree.link("again", "docs");
+  const std::string root = tree.root();
+  // "again" is a second way into docs, not a cycle; its own links lead back to its walk path.
+  EXPECT_EQ(answerOf(listMarkdownFiles(root)),
+            Json::array({root + "/again/x.md", root + "/docs/x.md"}));
+}
+
+TEST(WorkspaceCommands, RefuseWhatIsNotAFolderQuotingTheTextAsSent) {
+  ScratchTree tree;
+  const std::string file = tree.file("x.md");
+  using Command = std::function<Outcome(const std::string&)>;
+  const std::vector<Command> commands{
+      scanWorkspaceRoot, listWorkspaceDir,
+      [](const std::string& p) { return probeWorkspaceSubdirs(p, {p}); }, findFirstMarkdown,
+      listMarkdownFiles};
+  for (const std::string& path :
+       {tree.path("missing"), file, std::string(), std::string("rel\\no/such//dir/"),
+        tree.root() + std::string("\0tail", 5)}) {
+    for (const Command& command : commands) {
+      const Outcome outcome = command(path);
+      EXPECT_FALSE(outcome.ok());
+      EXPECT_EQ(outcome.error(), "不是有效目录: " + path);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lorvane
