@@ -1,0 +1,52 @@
+import { describe, expect, test } from 'vitest';
+import { computeActiveHeading, pickActiveHeading, type ScrollMetrics } from '@/markdown/scrollSpy';
+
+// A container 500px high, 100px below the window's top, scrolled part-way through 3000px.
+const MIDWAY: ScrollMetrics = { scrollTop: 800, clientHeight: 500, scrollHeight: 3000, containerTop: 100 };
+
+describe('pickActiveHeading', () => {
+  const tops: Record<string, number | null> = { a: -400, b: 156, c: 157, d: 900, gone: null };
+  const top = (id: string) => tops[id] ?? null;
+
+  test.each([
+    ['no headings', MIDWAY, [], null],
+    ['above the first heading the first is active', MIDWAY, ['d'], 'd'],
+    ['the last heading at or above the threshold (100 + 56)', MIDWAY, ['a', 'b', 'c', 'd'], 'b'],
+    ['a heading missing from the page is skipped', MIDWAY, ['a', 'gone', 'c'], 'a'],
+    ['a missing first heading is still the starting answer', MIDWAY, ['gone', 'c'], 'gone'],
+    ['within 4px of the end the last heading wins', { ...MIDWAY, scrollTop: 2496 }, ['a', 'b', 'c', 'd'], 'd'],
+    ['5px from the end the threshold decides', { ...MIDWAY, scrollTop: 2495 }, ['a', 'b', 'c', 'd'], 'b'],
+  ] as const)('%s', (_, metrics, ids, active) => {
+    expect(pickActiveHeading(metrics, ids, top)).toBe(active);
+  });
+
+  test('stops looking headings up after the first one below the threshold', () => {
+    const asked: string[] = [];
+    pickActiveHeading(MIDWAY, ['a', 'b', 'c', 'd'], (id) => {
+      asked.push(id);
+      return top(id);
+    });
+    expect(asked).toEqual(['a', 'b', 'c']);
+  });
+});
+
+test('computeActiveHeading reads the container and looks ids up inside it only', () => {
+  document.body.innerHTML =
+    '<h2 id="outside">elsewhere</h2><div class="reader-scroll"><h2 id="one">1</h2><h2 id="two">2</h2><h2 id="a&quot;b">3</h2></div>';
+  const container = document.querySelector<HTMLElement>('.reader-scroll')!;
+  Object.defineProperties(container, {
+    scrollTop: { value: 300 },
+    clientHeight: { value: 400 },
+    scrollHeight: { value: 2000 },
+  });
+  const place = (element: Element, top: number) => {
+    element.getBoundingClientRect = () => ({ top }) as DOMRect;
+  };
+  place(container, 50);
+  place(document.getElementById('outside')!, -1000);
+  place(document.getElementById('one')!, -200);
+  place(document.getElementById('two')!, 106);
+  place(container.querySelector('[id^="a"]')!, 400);
+  expect(computeActiveHeading(container, ['one', 'two', 'a"b'])).toBe('two');
+  expect(computeActiveHeading(container, ['outside', 'one'])).toBe('one');
+});
