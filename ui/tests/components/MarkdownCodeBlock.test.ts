@@ -1,0 +1,75 @@
+import { mount } from '@vue/test-utils';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import MarkdownCodeBlock from '@/components/MarkdownCodeBlock.vue';
+
+function useClipboard(writeText: (text: string) => Promise<void>): void {
+  Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+}
+
+function copyButton(wrapper: ReturnType<typeof mount>) {
+  return wrapper.get('.md-code-copy');
+}
+
+describe('structure', () => {
+  test('three lines give line numbers 1 to 3 beside the highlighted code', () => {
+    const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'python', content: 'a = 1\nb = 2\nprint(a)' } });
+    expect(wrapper.findAll('.md-code-gutter .md-code-ln').map((line) => line.text())).toEqual(['1', '2', '3']);
+    expect(wrapper.get('.md-code-gutter').attributes('aria-hidden')).toBe('true');
+    expect(wrapper.get('.md-code-toolbar .md-code-lang').text()).toBe('python');
+    const code = wrapper.get('.md-code-scroll pre.md-code-pre > code');
+    expect(code.classes()).toEqual(['hljs', 'language-python']);
+    expect(code.html()).toContain('<span class="hljs-built_in">print</span>');
+    expect(copyButton(wrapper).attributes()).toMatchObject({ type: 'button', title: '复制代码', 'aria-label': '复制代码' });
+  });
+
+  test.each([
+    ['', 'text', ['hljs']],
+    ['go', 'go', ['hljs', 'language-go']],
+  ])('lang %j is labelled %s with classes %j', (lang, label, classes) => {
+    const wrapper = mount(MarkdownCodeBlock, { props: { lang, content: 'x <y>' } });
+    expect(wrapper.get('.md-code-lang').text()).toBe(label);
+    expect(wrapper.get('code').classes()).toEqual(classes);
+    expect(wrapper.get('code').element.innerHTML).toBe('x &lt;y&gt;');
+  });
+
+  test('an empty line still counts: an empty body has one line', () => {
+    const wrapper = mount(MarkdownCodeBlock, { props: { lang: '', content: '' } });
+    expect(wrapper.findAll('.md-code-ln')).toHaveLength(1);
+  });
+});
+
+describe('copy', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  test('writes the content and shows the copied state for 1600 ms, restarted by a second copy', async () => {
+    const written: string[] = [];
+    useClipboard(async (text) => {
+      written.push(text);
+    });
+    const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'js', content: 'let a;\nlet b;' } });
+
+    await copyButton(wrapper).trigger('click');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(written).toEqual(['let a;\nlet b;']);
+    expect(copyButton(wrapper).attributes()).toMatchObject({ title: '已复制', 'aria-label': '已复制' });
+
+    await vi.advanceTimersByTimeAsync(1000);
+    await copyButton(wrapper).trigger('click');
+    await vi.advanceTimersByTimeAsync(1599);
+    expect(copyButton(wrapper).attributes('title')).toBe('已复制');
+    await vi.advanceTimersByTimeAsync(1);
+    expect(copyButton(wrapper).attributes()).toMatchObject({ title: '复制代码', 'aria-label': '复制代码' });
+  });
+
+  test.each([
+    ['a refused write', () => useClipboard(() => Promise.reject(new Error('denied')))],
+    ['no clipboard at all', () => Object.defineProperty(navigator, 'clipboard', { value: undefined, configurable: true })],
+  ])('%s leaves the normal state', async (_, arrange) => {
+    arrange();
+    const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'js', content: 'x' } });
+    await copyButton(wrapper).trigger('click');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(copyButton(wrapper).attributes('title')).toBe('复制代码');
+  });
+});

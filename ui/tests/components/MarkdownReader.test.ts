@@ -1,0 +1,91 @@
+import { mount } from '@vue/test-utils';
+import { describe, expect, test } from 'vitest';
+import features from '../fixtures/features.md?raw';
+import hostile from '../fixtures/hostile.md?raw';
+import MarkdownReader from '@/components/MarkdownReader.vue';
+import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
+
+const DOC = '/home/u/docs/features.md';
+
+function blockClasses(root: Element): string[] {
+  return [...root.children].map((child) => child.className);
+}
+
+describe('the features document', () => {
+  const wrapper = mount(MarkdownReader, { props: { source: features, mdFilePath: DOC }, attachTo: document.body });
+  const root = wrapper.element as HTMLElement;
+
+  test('is an article of html, code and table blocks in document order', () => {
+    expect(root.tagName).toBe('ARTICLE');
+    expect(root.className).toBe('markdown-reader');
+    expect(blockClasses(root)).toEqual([
+      'md-html-block',
+      'md-code-block', 'md-code-block', 'md-code-block',
+      'md-html-block', 'md-code-block', 'md-html-block',
+      'md-table-wrap',
+      'md-html-block',
+    ]);
+    expect([...root.querySelectorAll('.md-code-lang')].map((label) => label.textContent)).toEqual(['python', 'sh', 'go', 'json']);
+  });
+
+  test('images load from the document folder, each wrapped once with a zoom button', () => {
+    const images = [...root.querySelectorAll('img')];
+    expect(images.map((image) => image.getAttribute('src'))).toEqual([
+      'file:///home/u/docs/images/sample.png',
+      'file:///home/u/docs/%E5%9B%BE%20%E7%89%87/%E7%A4%BA%E4%BE%8B%20%E5%9B%BE.png',
+      'file:///home/u/docs/images/missing.png',
+    ]);
+    for (const image of images) {
+      const wrap = image.parentElement!;
+      expect(wrap.className).toBe('md-img-wrap');
+      expect(image.getAttribute('data-lorvane-img-enhanced')).toBe('1');
+      const button = wrap.querySelector('button.md-img-zoom-btn')!;
+      expect(button.getAttribute('type')).toBe('button');
+      expect(button.getAttribute('aria-label')).toBe('放大图片');
+    }
+  });
+
+  test('the zoom button opens the preview with the image URL', () => {
+    closeImagePreview();
+    root.querySelector<HTMLButtonElement>('.md-img-zoom-btn')!.click();
+    expect(imagePreview).toMatchObject({ open: true, url: 'file:///home/u/docs/images/sample.png' });
+    closeImagePreview();
+  });
+
+  test('the indented code block stays plain inside its html block', () => {
+    const plain = [...root.querySelectorAll('.md-html-block pre > code')];
+    expect(plain.map((code) => code.textContent)).toEqual(['indented code stays plain\n']);
+    expect(plain[0]!.closest('.md-code-block')).toBeNull();
+  });
+
+  test('headings carry the ids the outline uses', () => {
+    const ids = [...root.querySelectorAll('h1, h2, h3')].map((heading) => heading.id);
+    expect(ids).toEqual([
+      'lorvane-features', 'pictures', 'code', 'table', 'link-clicks', 'usage', 'setup-guide-guide-md', 'intro', 'intro-1', 'q-a-入门',
+    ]);
+  });
+});
+
+test('a new source re-renders and enhances the new images', async () => {
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC } });
+  await wrapper.setProps({ source: 'text\n\n![b](b.png)\n\n| ![c](c.png) |\n|---|\n' });
+  await wrapper.vm.$nextTick();
+  const wraps = wrapper.findAll('.md-img-wrap img').map((image) => image.attributes('src'));
+  expect(wraps).toEqual(['file:///home/u/docs/b.png', 'file:///home/u/docs/c.png']);
+  await wrapper.setProps({ source: '  \n' });
+  expect(wrapper.element.children).toHaveLength(0);
+});
+
+test('a form in a document never submits', () => {
+  const wrapper = mount(MarkdownReader, { props: { source: hostile, mdFilePath: DOC }, attachTo: document.body });
+  const submissions: boolean[] = [];
+  const record = (event: Event) => submissions.push(event.defaultPrevented);
+  document.addEventListener('submit', record);
+  const form = wrapper.get('form').element as HTMLFormElement;
+  form.querySelector<HTMLInputElement>('input[type="submit"]')!.click();
+  form.querySelector<HTMLButtonElement>('button')!.click();
+  form.requestSubmit();
+  document.removeEventListener('submit', record);
+  expect(submissions).toEqual([true, true]);
+  wrapper.unmount();
+});

@@ -1,0 +1,104 @@
+// Clicks in rendered content inside the desktop shell: web and mail links go to the host's
+// opener service, in-page anchors keep the web view's jump, everything else is swallowed.
+import { mount } from '@vue/test-utils';
+import { beforeEach, expect, test, vi } from 'vitest';
+
+const hostMessages = vi.hoisted(() => {
+  const messages: unknown[] = [];
+  // A stand-in for the host, present before the channel module captures it.
+  Object.assign(window, {
+    webkit: {
+      messageHandlers: {
+        lorvane: { postMessage: (message: unknown) => (messages.push(message), Promise.resolve(null)) },
+      },
+    },
+    __lorvaneHost: { platform: 'linux' },
+  });
+  return messages;
+});
+
+import MarkdownHtmlBlock from '@/components/MarkdownHtmlBlock.vue';
+import MarkdownTable from '@/components/MarkdownTable.vue';
+import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
+
+const HTML = [
+  '<h2 id="usage">Usage</h2>',
+  '<p><a href="#usage">jump</a> <a href="  ">empty</a> <span class="plain">plain text</span></p>',
+  '<p><a href="https://example.com/a?b=1"><strong class="inner">web</strong></a>',
+  '<a href=" HTTP://EXAMPLE.COM/UPPER ">upper</a>',
+  '<a href="mailto:reader@example.com">mail</a>',
+  '<a href="other.md">other</a> <a href="file:///etc/passwd">file</a> <a href="lorvane://localhost/x">scheme</a></p>',
+  '<p><img src="https://example.com/map.png" usemap="#m"><map name="m">',
+  '<area href="other.md" coords="0,0,1,1" class="area-local"><area href="https://example.com/area" coords="1,1,2,2" class="area-web"></map></p>',
+  '<p><a href="https://example.com/pic"><img src="https://example.com/pic.png" class="linked"></a></p>',
+].join('');
+
+beforeEach(() => {
+  hostMessages.length = 0;
+  closeImagePreview();
+});
+
+function click(target: Element): MouseEvent {
+  const event = new MouseEvent('click', { bubbles: true, cancelable: true });
+  target.dispatchEvent(event);
+  return event;
+}
+
+function openedUrls(): unknown[] {
+  return hostMessages.map((message) => (message as { op: string; args: { url: string } }))
+    .filter((message) => message.op === 'opener.open_url')
+    .map((message) => message.args.url);
+}
+
+function linkTo(root: Element, href: string): Element {
+  const link = [...root.querySelectorAll('a, area')].find((element) => element.getAttribute('href') === href);
+  if (!link) throw new Error(`no link to ${href}`);
+  return link;
+}
+
+test.each([
+  ['an in-page anchor keeps its default jump', '#usage', false, []],
+  ['an empty href does nothing', '  ', false, []],
+  ['https opens with the opener service', 'https://example.com/a?b=1', true, ['https://example.com/a?b=1']],
+  ['the scheme is matched in any case; the href is trimmed', ' HTTP://EXAMPLE.COM/UPPER ', true, ['HTTP://EXAMPLE.COM/UPPER']],
+  ['mailto opens with the opener service', 'mailto:reader@example.com', true, ['mailto:reader@example.com']],
+  ['another Markdown file is swallowed', 'other.md', true, []],
+  ['a file URL is swallowed', 'file:///etc/passwd', true, []],
+  ['any other scheme is swallowed', 'lorvane://localhost/x', true, []],
+])('%s', (_, href, prevented, opened) => {
+  const wrapper = mount(MarkdownHtmlBlock, { props: { html: HTML }, attachTo: document.body });
+  const event = click(linkTo(wrapper.element, href));
+  expect(event.defaultPrevented).toBe(prevented);
+  expect(openedUrls()).toEqual(opened);
+  wrapper.unmount();
+});
+
+test('clicks inside a link count, areas follow the link rule, other clicks pass', () => {
+  const wrapper = mount(MarkdownHtmlBlock, { props: { html: HTML }, attachTo: document.body });
+  expect(click(wrapper.get('.inner').element).defaultPrevented).toBe(true);
+  expect(click(wrapper.get('.area-local').element).defaultPrevented).toBe(true);
+  expect(click(wrapper.get('.area-web').element).defaultPrevented).toBe(true);
+  expect(click(wrapper.get('.plain').element).defaultPrevented).toBe(false);
+  expect(openedUrls()).toEqual(['https://example.com/a?b=1', 'https://example.com/area']);
+  wrapper.unmount();
+});
+
+test('the zoom button of a linked image opens the preview, not the link', () => {
+  const wrapper = mount(MarkdownHtmlBlock, { props: { html: HTML }, attachTo: document.body });
+  const zoom = wrapper.get('.linked').element.parentElement!.querySelector('.md-img-zoom-btn')!;
+  expect(click(zoom).defaultPrevented).toBe(true);
+  expect(openedUrls()).toEqual([]);
+  expect(imagePreview).toMatchObject({ open: true, url: 'https://example.com/pic.png' });
+  wrapper.unmount();
+});
+
+test('table cells follow the same rule', () => {
+  const wrapper = mount(MarkdownTable, {
+    props: { rows: [{ header: false, cells: ['<a href="https://example.com/t">t</a>', '<a href="other.md">o</a>'] }] },
+    attachTo: document.body,
+  });
+  expect(click(linkTo(wrapper.element, 'other.md')).defaultPrevented).toBe(true);
+  expect(click(linkTo(wrapper.element, 'https://example.com/t')).defaultPrevented).toBe(true);
+  expect(openedUrls()).toEqual(['https://example.com/t']);
+  wrapper.unmount();
+});
