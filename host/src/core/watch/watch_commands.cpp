@@ -2,12 +2,14 @@
 
 namespace lorvane {
 
-Outcome syncWorkspaceWatch(WorkspaceWatchState&, const std::vector<std::string>&, EventEmitter&) {
-  return Outcome::success(nullptr);
+Outcome syncWorkspaceWatch(WorkspaceWatchState& state, const std::vector<std::string>& roots,
+                           EventEmitter& events) {
+  return state.sync(roots, events);
 }
 
-Outcome syncDocumentWatch(DocumentWatchState&, const std::vector<std::string>&, EventEmitter&) {
-  return Outcome::success(nullptr);
+Outcome syncDocumentWatch(DocumentWatchState& state, const std::vector<std::string>& paths,
+                          EventEmitter& events) {
+  return state.sync(paths, events);
 }
 
 }  // namespace lorvane

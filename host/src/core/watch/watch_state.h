@@ -1,12 +1,62 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/command/host_services.h"
+#include "core/command/outcome.h"
+#include "core/watch/fs_notifier.h"
+#include "core/watch/quiet_emitter.h"
+
 namespace lorvane {
 
+// How long a burst of changes must be quiet before the page hears of it.
+inline constexpr std::chrono::milliseconds WORKSPACE_QUIET_DELAY{2500};
+inline constexpr std::chrono::milliseconds DOCUMENT_QUIET_DELAY{800};
+
 // The current workspace notifier, or nothing. Constructible empty; the shell keeps one for
-// the life of the process.
-class WorkspaceWatchState {};
+// the life of the process. Its delayed emits outlive any one notifier, never the state.
+class WorkspaceWatchState {
+ public:
+  WorkspaceWatchState();
+  ~WorkspaceWatchState();
+  WorkspaceWatchState(const WorkspaceWatchState&) = delete;
+  WorkspaceWatchState& operator=(const WorkspaceWatchState&) = delete;
+
+  // Replaces everything watched with the roots that are folders, all of them or none.
+  // `events` must outlive the state. Any thread; syncs run one at a time.
+  Outcome sync(const std::vector<std::string>& roots, EventEmitter& events);
+  // Any thread.
+  bool isWatching() const;
+
+ private:
+  mutable std::mutex mutex_;
+  QuietEmitter quietEmitter_;  // declared first: outlives every notifier that schedules on it
+  std::unique_ptr<FsNotifier> notifier_;  // guarded by mutex_
+};
 
 // The current document notifier, or nothing.
-class DocumentWatchState {};
+class DocumentWatchState {
+ public:
+  DocumentWatchState();
+  ~DocumentWatchState();
+  DocumentWatchState(const DocumentWatchState&) = delete;
+  DocumentWatchState& operator=(const DocumentWatchState&) = delete;
+
+  // Replaces the watched document with the first of `paths` that is a regular file, or with
+  // nothing. Cancels a "modified" still waiting from before. `events` must outlive the state.
+  // Any thread; syncs run one at a time.
+  Outcome sync(const std::vector<std::string>& paths, EventEmitter& events);
+  // Any thread.
+  bool isWatching() const;
+
+ private:
+  mutable std::mutex mutex_;
+  QuietEmitter quietEmitter_;
+  std::unique_ptr<FsNotifier> notifier_;  // guarded by mutex_
+};
 
 }  // namespace lorvane

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lorvane {
+
+// What happened to the paths of one change, as finely as the platform tells it. A rename is
+// reported as ModifiedName for the old and for the new name.
+enum class FsChangeKind {
+  Created,
+  Removed,
+  ModifiedUnspecified,
+  ModifiedData,
+  ModifiedMetadata,
+  ModifiedName,
+  ModifiedOther,
+  Access,
+  Unspecified,
+  Other,
+};
+
+// One change. Each path is the watched path's text as the caller gave it, joined with the
+// names the system reported below it (their bytes unconverted).
+struct FsChange {
+  FsChangeKind kind;
+  std::vector<std::string> paths;
+};
+
+// The notifier could not report changes correctly (a read failed, say).
+struct FsNotifierError {
+  std::string message;
+};
+
+using FsNotice = std::variant<FsChange, FsNotifierError>;
+
+// Receives every notice, on the notifier's own thread. It must not destroy its notifier.
+using FsNoticeHandler = std::function<void(const FsNotice&)>;
+
+enum class WatchScope {
+  // The folder and everything below it, including folders that appear later.
+  Recursive,
+  // The path itself: for a file, the file however it is later renamed or replaced.
+  PathOnly,
+};
+
+// Watches paths for changes. Destroying it ends every watch and its thread; after the
+// destructor returns the handler is never called again.
+class FsNotifier {
+ public:
+  virtual ~FsNotifier() = default;
+
+  // Starts watching `path`. Returns the notifier's error text on failure, when nothing of
+  // this path is watched. Callable from any thread except the handler's.
+  virtual std::optional<std::string> watch(const std::string& path, WatchScope scope) = 0;
+
+  // How many system watches are held, for diagnostics. Callable from any thread.
+  virtual size_t systemWatchCount() const = 0;
+};
+
+// Either a running notifier or the error text saying why none could be started.
+struct FsNotifierStart {
+  std::unique_ptr<FsNotifier> notifier;
+  std::string error;
+};
+
+// The platform's notifier. Callable from any thread.
+FsNotifierStart startFsNotifier(FsNoticeHandler handler);
+
+}  // namespace lorvane

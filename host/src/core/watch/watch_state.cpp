@@ -1,0 +1,125 @@
+#include "core/watch/watch_state.h"
+
+#include "core/fs/file_kind.h"
+#include "core/watch/change_generations.h"
+#include "core/watch/change_relevance.h"
+#include "core/watch/watch_messages.h"
+
+namespace lorvane {
+namespace {
+
+// Runs on the notifier's thread. Touches only the counter, the quiet emitter and `events`.
+FsNoticeHandler workspaceHandler(QuietEmitter& quietEmitter, EventEmitter& events) {
+  return [&quietEmitter, &events](const FsNotice& notice) {
+    const FsChange* change = std::get_if<FsChange>(&notice);
+    if (change == nullptr || !isWorkspaceChangeRelevant(*change)) return;
+    const std::uint64_t generation = ++workspaceChangeGeneration;
+    quietEmitter.schedule(generation,
+                          [&events] { events.emit(kWorkspaceChangedEvent, Json(nullptr)); });
+  };
+}
+
+Json documentChange(const std::string& path, const char* kind) {
+  Json change = Json::object();
+  change["path"] = path;
+  change["kind"] = kind;
+  return change;
+}
+
+// Runs on the notifier's thread. `watchedPath` is the text the page sent, which every event
+// names whatever path the system reported.
+FsNoticeHandler documentHandler(QuietEmitter& quietEmitter, EventEmitter& events,
+                                std::string watchedPath) {
+  return [&quietEmitter, &events, watchedPath = std::move(watchedPath)](const FsNotice& notice) {
+    const FsChange* change = std::get_if<FsChange>(&notice);
+    if (change == nullptr) return;
+    switch (documentReaction(*change, watchedPath)) {
+      case DocumentReaction::ReportRemovedNow:
+        // A removal neither waits nor cancels a waiting "modified".
+        events.emit(kDocumentChangedEvent, documentChange(watchedPath, "removed"));
+        break;
+      case DocumentReaction::ReportModifiedWhenQuiet: {
+        const std::uint64_t generation = ++documentChangeGeneration;
+        quietEmitter.schedule(generation, [&events, watchedPath] {
+          events.emit(kDocumentChangedEvent, documentChange(watchedPath, "modified"));
+        });
+        break;
+      }
+      case DocumentReaction::Ignore:
+        break;
+    }
+  };
+}
+
+}  // namespace
+
+WorkspaceWatchState::WorkspaceWatchState()
+    : quietEmitter_(workspaceChangeGeneration, WORKSPACE_QUIET_DELAY) {}
+
+WorkspaceWatchState::~WorkspaceWatchState() = default;
+
+Outcome WorkspaceWatchState::sync(const std::vector<std::string>& roots, EventEmitter& events) {
+  std::lock_guard lock(mutex_);
+  // Whatever happens next, the old watches are gone.
+  notifier_.reset();
+  std::vector<std::string> folders;
+  for (const std::string& root : roots) {
+    if (isFolder(root)) folders.push_back(root);
+  }
+  if (folders.empty()) return Outcome::success(nullptr);
+
+  FsNotifierStart start = startFsNotifier(workspaceHandler(quietEmitter_, events));
+  if (!start.notifier) {
+    return Outcome::failure(std::string(kWorkspaceNotifierFailedPrefix) + start.error);
+  }
+  for (const std::string& root : folders) {
+    if (auto error = start.notifier->watch(root, WatchScope::Recursive)) {
+      // Dropping the new notifier leaves no root of this call watched.
+      return Outcome::failure(std::string(kWorkspaceRootWatchFailedPrefix) + root + ": " + *error);
+    }
+  }
+  notifier_ = std::move(start.notifier);
+  return Outcome::success(nullptr);
+}
+
+bool WorkspaceWatchState::isWatching() const {
+  std::lock_guard lock(mutex_);
+  return notifier_ != nullptr;
+}
+
+DocumentWatchState::DocumentWatchState()
+    : quietEmitter_(documentChangeGeneration, DOCUMENT_QUIET_DELAY) {}
+
+DocumentWatchState::~DocumentWatchState() = default;
+
+Outcome DocumentWatchState::sync(const std::vector<std::string>& paths, EventEmitter& events) {
+  std::lock_guard lock(mutex_);
+  notifier_.reset();
+  // Cancels a "modified" still waiting from the earlier watch, even if none follows.
+  ++documentChangeGeneration;
+  const std::string* document = nullptr;
+  for (const std::string& path : paths) {
+    if (isRegularFile(path)) {
+      document = &path;
+      break;
+    }
+  }
+  if (document == nullptr) return Outcome::success(nullptr);
+
+  FsNotifierStart start = startFsNotifier(documentHandler(quietEmitter_, events, *document));
+  if (!start.notifier) {
+    return Outcome::failure(std::string(kDocumentNotifierFailedPrefix) + start.error);
+  }
+  if (auto error = start.notifier->watch(*document, WatchScope::PathOnly)) {
+    return Outcome::failure(std::string(kDocumentWatchFailedPrefix) + *error);
+  }
+  notifier_ = std::move(start.notifier);
+  return Outcome::success(nullptr);
+}
+
+bool DocumentWatchState::isWatching() const {
+  std::lock_guard lock(mutex_);
+  return notifier_ != nullptr;
+}
+
+}  // namespace lorvane
