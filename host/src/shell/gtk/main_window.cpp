@@ -42,8 +42,11 @@ MainWindow::MainWindow(WebKitWebView* view) : view_(view) {
   addResizeBorders(GTK_OVERLAY(overlay));
   gtk_container_add(GTK_CONTAINER(window_), overlay);
 
-  gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK);
+  gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                                GDK_POINTER_MOTION_MASK);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(onViewButtonPress), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(onViewButtonRelease), this);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(onViewMotion), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
 }
 
@@ -105,9 +108,37 @@ void MainWindow::addResizeBorders(GtkOverlay* overlay) {
 
 gboolean MainWindow::onViewButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* main = static_cast<MainWindow*>(self);
+  if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return FALSE;
   if (main->lastPress_) gdk_event_free(main->lastPress_);
   main->lastPress_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  main->primaryDown_ = true;
+  main->movePending_ = false;
   return FALSE;
+}
+
+gboolean MainWindow::onViewButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  if (event->button == GDK_BUTTON_PRIMARY) {
+    main->primaryDown_ = false;
+    main->movePending_ = false;
+  }
+  return FALSE;
+}
+
+gboolean MainWindow::onViewMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  if (!main->movePending_ || !main->lastPress_) return FALSE;
+  const GdkEventButton& press = main->lastPress_->button;
+  if (!gtk_drag_check_threshold(widget, static_cast<gint>(press.x), static_cast<gint>(press.y),
+                                static_cast<gint>(event->x), static_cast<gint>(event->y))) {
+    return FALSE;
+  }
+  main->movePending_ = false;
+  main->primaryDown_ = false;
+  gtk_window_begin_move_drag(main->window_, static_cast<gint>(press.button),
+                             static_cast<gint>(press.x_root), static_cast<gint>(press.y_root),
+                             event->time);
+  return TRUE;
 }
 
 gboolean MainWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
@@ -172,11 +203,9 @@ void MainWindow::toggleMaximize() {
 }
 
 void MainWindow::startDragging() {
-  if (!lastPress_ || lastPress_->button.button != GDK_BUTTON_PRIMARY) return;
-  const GdkEventButton& press = lastPress_->button;
-  gtk_window_begin_move_drag(window_, static_cast<gint>(press.button),
-                             static_cast<gint>(press.x_root), static_cast<gint>(press.y_root),
-                             press.time);
+  // The press may already be over by the time the page's request arrives: then it was a
+  // click, not a move.
+  movePending_ = primaryDown_ && lastPress_ != nullptr;
 }
 
 void MainWindow::setFullscreen(bool fullscreen) {

@@ -45,6 +45,8 @@ class MainWindow final : public WindowControl {
  private:
   void addResizeBorders(GtkOverlay* overlay);
   static gboolean onViewButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean onViewButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean onViewMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
 
   GtkWindow* window_ = nullptr;
@@ -52,6 +54,10 @@ class MainWindow final : public WindowControl {
   GdkWindowState state_ = static_cast<GdkWindowState>(0);
   // The page asks to move the window after a press it has seen; GTK needs that press.
   GdkEvent* lastPress_ = nullptr;
+  bool primaryDown_ = false;
+  // A move the page asked for starts only once the pointer travels past the drag threshold,
+  // as a title bar does, so that a double click still reaches the page.
+  bool movePending_ = false;
 };
 
 }  // namespace lorvane::gtk

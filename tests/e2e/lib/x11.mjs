@@ -1,0 +1,53 @@
+// Real pointer input and window queries on the test display, through xdotool and wmctrl.
+import { execFileSync } from 'node:child_process';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export function xdotool(...args) {
+  return execFileSync('xdotool', args.map(String)).toString().trim();
+}
+
+/** The X window of the program's main window, found by the process id. */
+export async function findWindow(pid, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    try {
+      const ids = xdotool('search', '--onlyvisible', '--pid', pid).split('\n').filter(Boolean);
+      if (ids.length) return ids[ids.length - 1];
+    } catch {
+      // not mapped yet
+    }
+    await sleep(100);
+  }
+  throw new Error(`no window for process ${pid}`);
+}
+
+export function geometry(windowId) {
+  const out = xdotool('getwindowgeometry', '--shell', windowId);
+  const value = (key) => Number(new RegExp(`^${key}=(\\d+)$`, 'm').exec(out)[1]);
+  return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+}
+
+/** Presses the primary button at (x, y), moves by (dx, dy) in steps, and releases. */
+export async function drag(x, y, dx, dy) {
+  xdotool('mousemove', x, y);
+  await sleep(150);
+  xdotool('mousedown', 1);
+  await sleep(150);
+  const steps = 8;
+  for (let i = 1; i <= steps; i++) {
+    xdotool('mousemove', Math.round(x + (dx * i) / steps), Math.round(y + (dy * i) / steps));
+    await sleep(40);
+  }
+  await sleep(150);
+  xdotool('mouseup', 1);
+  await sleep(400);
+}
+
+export async function waitUntil(check, timeoutMs = 5000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if (await check()) return true;
+    await sleep(100);
+  }
+  return false;
+}
