@@ -37,7 +37,13 @@ export function makeHome(prefix = 'lorvane-e2e-') {
       return file;
     },
     remove() {
-      rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      // A program that is still shutting down may write its shader cache for a moment longer;
+      // a leftover temporary folder is not a test failure.
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+      } catch {
+        // left for the system's temporary-file cleanup
+      }
     },
   };
 }

@@ -138,7 +138,7 @@ export class Session {
 
   async find(css) {
     const value = await this.cmd('POST', '/element', { using: 'css selector', value: css });
-    return value[ELEMENT_KEY];
+    return value[ELEMENT_KEY] ?? value.ELEMENT ?? Object.values(value)[0];
   }
 
   async click(css) {

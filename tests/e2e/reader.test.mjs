@@ -1,0 +1,138 @@
+// The rendered document in the real window: local images through the asset scheme, the
+// copy button and the system clipboard, link clicks, the outline and find in page.
+import { cpSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { makeHome, repoRoot, startDriver } from './lib/environment.mjs';
+import { registerRecordingBrowser } from './lib/handlers.mjs';
+
+const home = makeHome();
+cpSync(path.join(repoRoot, 'ui/tests/fixtures'), home.docs, { recursive: true });
+const browser = registerRecordingBrowser(home);
+let driver;
+let session;
+
+before(async () => {
+  driver = await startDriver(home);
+  session = await driver.launch([path.join(home.docs, 'features.md')]);
+  await session.waitFor(() => document.querySelector('.markdown-reader .md-code-block') !== null);
+});
+after(async () => {
+  await session?.close();
+  await driver?.stop();
+  home.remove();
+});
+
+describe('images', () => {
+  it('loads images beside the document, with spaces and Chinese in the path, and breaks a missing one', async () => {
+    const states = await session.waitFor(() => {
+      const images = [...document.querySelectorAll('.markdown-reader img')];
+      if (images.length < 3 || images.some((img) => !img.complete)) return null;
+      return images.map((img) => ({ alt: img.alt, width: img.naturalWidth, src: img.src }));
+    });
+    const byAlt = Object.fromEntries(states.map((s) => [s.alt, s]));
+    assert.ok(byAlt['Sample picture'].width > 0, JSON.stringify(byAlt['Sample picture']));
+    assert.ok(byAlt['示例图片'].width > 0, JSON.stringify(byAlt['示例图片']));
+    assert.equal(byAlt['Missing picture'].width, 0);
+    assert.match(byAlt['Sample picture'].src, /^asset:\/\/localhost\//);
+  });
+});
+
+describe('code blocks', () => {
+  it('puts the code on the system clipboard', async () => {
+    await session.click('.md-code-block .md-code-copy');
+    await session.waitFor(() =>
+      document.querySelector('.md-code-block .md-code-copy').getAttribute('aria-label') === '已复制',
+    );
+    const clipboard = execFileSync('xclip', ['-o', '-selection', 'clipboard'], {
+      env: { ...process.env },
+    }).toString();
+    assert.equal(
+      clipboard,
+      'def greet(name):\n    return f"hello {name}"\nprint(greet("reader"))',
+    );
+  });
+});
+
+describe('link clicks', () => {
+  it('hands https links to the default handler and stays on the page', async () => {
+    const before = await session.url();
+    await session.click('.md-html-block a[href="https://example.com"]');
+    await session.waitFor(async () => true);
+    for (let i = 0; i < 50 && !browser.opened().includes('https://example.com'); i++) await sleep(100);
+    assert.ok(browser.opened().includes('https://example.com'), browser.opened().join(','));
+    assert.equal(await session.url(), before);
+  });
+
+  it('swallows a link to another Markdown file', async () => {
+    const before = await session.url();
+    const opened = browser.opened().length;
+    await session.click('.md-html-block a[href="other.md"]');
+    await sleep(800);
+    assert.equal(await session.url(), before);
+    assert.equal(browser.opened().length, opened);
+    assert.ok(await session.execute(() => document.querySelector('.markdown-reader') !== null));
+  });
+});
+
+describe('outline', () => {
+  it('marks the heading in view while scrolling and jumps on click', async () => {
+    const active = () => document.querySelector('.toc-link--active')?.getAttribute('data-toc-id');
+    await session.execute(() => {
+      const scroller = document.querySelector('.reader-scroll');
+      scroller.scrollTop = document.getElementById('code').offsetTop - 10;
+    });
+    await session.waitFor(() => document.querySelector('.toc-link--active')?.getAttribute('data-toc-id') === 'code');
+
+    await session.execute(() => {
+      const scroller = document.querySelector('.reader-scroll');
+      scroller.scrollTop = scroller.scrollHeight;
+    });
+    const last = await session.execute(() => {
+      const links = document.querySelectorAll('.toc-link');
+      return links[links.length - 1].getAttribute('data-toc-id');
+    });
+    await session.waitFor((id) => document.querySelector('.toc-link--active')?.getAttribute('data-toc-id') === id, 5000, last);
+
+    await session.click('.toc-link[data-toc-id="pictures"]');
+    await session.waitFor(() => {
+      const scroller = document.querySelector('.reader-scroll');
+      const top = document.getElementById('pictures').getBoundingClientRect().top;
+      const edge = scroller.getBoundingClientRect().top;
+      return Math.abs(top - edge - 56) < 8;
+    });
+    assert.equal(await session.execute(active), 'pictures');
+  });
+});
+
+describe('find', () => {
+  it('selects the next match as it is typed, moves on and wraps', async () => {
+    await session.click('.find-toggle');
+    await session.waitFor(() => document.activeElement?.classList.contains('find-bar-input'));
+    await session.sendKeys('.find-bar-input', 'Intro');
+    // Which match is selected: count matches of the query in the text before the selection.
+    const matchIndex = () => {
+      const selection = window.getSelection();
+      if (!selection.rangeCount || selection.toString().toLowerCase() !== 'intro') return null;
+      const range = document.createRange();
+      range.setStart(document.body, 0);
+      range.setEnd(selection.anchorNode, selection.anchorOffset);
+      // 1-based, so the first match is truthy for waitFor.
+      return (range.toString().toLowerCase().match(/intro/g) ?? []).length + 1;
+    };
+    const total = await session.execute(
+      () => (document.body.innerText.toLowerCase().match(/intro/g) ?? []).length,
+    );
+    assert.ok(total >= 3, `${total} matches`);
+    const seen = [await session.waitFor(matchIndex)];
+    for (let i = 0; i < total; i++) {
+      await session.click('.find-bar-next');
+      seen.push(await session.waitFor(matchIndex));
+    }
+    for (let i = 1; i < total; i++) assert.ok(seen[i] > seen[i - 1], `moves forward: ${seen}`);
+    assert.equal(seen[total], seen[0], `wraps around: ${seen}`);
+  });
+});
