@@ -1,12 +1,11 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
+#include "core/workspace/open_file_ceiling.h"
 #include "core/workspace/scratch_tree.h"
 #include "core/workspace/workspace_commands.h"
 #include "core/workspace/workspace_test_support.h"
@@ -15,27 +14,8 @@ namespace lorvane {
 namespace {
 
 using testing_support::answerOf;
+using testing_support::OpenFileCeiling;
 using testing_support::ScratchTree;
-
-// Lets the process open only `spare` more files until destroyed: a folder the test can see
-// but the system refuses to open, even to root.
-class OpenFileCeiling {
- public:
-  explicit OpenFileCeiling(rlim_t spare) {
-    ::getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ::close(lowestFree);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = static_cast<rlim_t>(lowestFree) + spare;
-    ::setrlimit(RLIMIT_NOFILE, &lowered);
-  }
-  ~OpenFileCeiling() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-  OpenFileCeiling(const OpenFileCeiling&) = delete;
-  OpenFileCeiling& operator=(const OpenFileCeiling&) = delete;
-
- private:
-  rlimit saved_{};
-};
 
 constexpr const char* kCannotOpen = "读取目录失败: Too many open files (os error 24)";
 

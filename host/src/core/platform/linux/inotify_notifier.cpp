@@ -71,8 +71,11 @@ class InotifyNotifier final : public FsNotifier {
  private:
   // Watches `path` and, for a recursive scope, every folder below it. Answers 0 or the
   // error of the first watch the system refused for lack of resources; folders that vanish
-  // or cannot be read meanwhile are passed over. Caller holds mutex_.
-  int addWatch(const std::string& path, WatchScope scope, bool isRoot) {
+  // or cannot be read meanwhile are passed over. With `found`, every entry met below `path`
+  // is reported as created: it may have appeared before its folder was watched. Caller holds
+  // mutex_.
+  int addWatch(const std::string& path, WatchScope scope, bool isRoot,
+               std::vector<FsChange>* found = nullptr) {
     const int descriptor = ::inotify_add_watch(inotifyFd_, path.c_str(), kWatchMask);
     if (descriptor < 0) return errno;
     struct stat info {};
@@ -81,25 +84,24 @@ class InotifyNotifier final : public FsNotifier {
     // the tree or an overlapping root. Its subtree is watched already; going on would loop.
     if (!table_.add(descriptor, {path, scope, isRoot, info.st_dev, info.st_ino})) return 0;
     if (scope != WatchScope::Recursive) return 0;
-    return addSubfolders(path);
+    return addSubfolders(path, found);
   }
 
-  int addSubfolders(const std::string& folder) {
+  int addSubfolders(const std::string& folder, std::vector<FsChange>* found) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return 0;
     int failure = 0;
     while (const dirent* entry = ::readdir(dir)) {
       const char* name = entry->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-      if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
-        continue;
-      }
       const std::string child = joinPath(folder, name);
+      if (found != nullptr) found->push_back({FsChangeKind::Created, {child}});
       if (entry->d_type != DT_DIR) {
+        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
         struct stat info;
         if (!statThrough(child, info) || !S_ISDIR(info.st_mode)) continue;
       }
-      const int error = addWatch(child, WatchScope::Recursive, /*isRoot=*/false);
+      const int error = addWatch(child, WatchScope::Recursive, /*isRoot=*/false, found);
       if (error == ENOSPC || error == ENOMEM) {
         failure = error;
         break;
@@ -176,8 +178,8 @@ class InotifyNotifier final : public FsNotifier {
     const bool folder = (event.mask & IN_ISDIR) != 0;
     const bool recursive = watch.scope == WatchScope::Recursive;
     if ((event.mask & IN_CREATE) != 0) {
-      if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false);
       changes.push_back({FsChangeKind::Created, {path}});
+      if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false, &changes);
     }
     if ((event.mask & IN_MOVED_FROM) != 0) {
       // Its watches would go on reporting under the old name.
@@ -185,8 +187,8 @@ class InotifyNotifier final : public FsNotifier {
       changes.push_back({FsChangeKind::ModifiedName, {path}});
     }
     if ((event.mask & IN_MOVED_TO) != 0) {
-      if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false);
       changes.push_back({FsChangeKind::ModifiedName, {path}});
+      if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false, &changes);
     }
     if ((event.mask & IN_DELETE) != 0) changes.push_back({FsChangeKind::Removed, {path}});
     if ((event.mask & IN_MODIFY) != 0) changes.push_back({FsChangeKind::ModifiedData, {path}});

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/command/host_services.h"
+#include "core/json.h"
+#include "core/watch/fs_notifier.h"
+
+namespace lorvane::testing_support {
+
+using Clock = std::chrono::steady_clock;
+
+// Stands in for the page: keeps every event with the time it left the host.
+class RecordingEmitter final : public EventEmitter {
+ public:
+  struct Event {
+    std::string name;
+    Json payload;
+    Clock::time_point at;
+  };
+
+  void emit(std::string_view event, Json payload) override {
+    {
+      std::lock_guard lock(mutex_);
+      events_.push_back({std::string(event), std::move(payload), Clock::now()});
+    }
+    changed_.notify_all();
+  }
+
+  // Waits until at least `count` events arrived or `timeout` passed; answers all of them.
+  std::vector<Event> waitForCount(size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, timeout, [&] { return events_.size() >= count; });
+    return events_;
+  }
+
+  // Every event so far, after waiting `quiet` for more.
+  std::vector<Event> after(std::chrono::milliseconds quiet) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, quiet, [] { return false; });
+    return events_;
+  }
+
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Event> events_;
+};
+
+// Keeps every change a notifier reports.
+class ChangeRecorder {
+ public:
+  FsNoticeHandler handler() {
+    return [this](const FsNotice& notice) {
+      if (const auto* change = std::get_if<FsChange>(&notice)) {
+        {
+          std::lock_guard lock(mutex_);
+          changes_.push_back(*change);
+        }
+        changed_.notify_all();
+      }
+    };
+  }
+
+  // Waits up to five seconds for a change of `kind` naming `path`.
+  bool waitFor(FsChangeKind kind, const std::string& path) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return containsLocked(kind, path); });
+  }
+
+  bool contains(FsChangeKind kind, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return containsLocked(kind, path);
+  }
+
+  // Whether any change so far names a path for which `test` holds.
+  bool anyPath(const std::function<bool(const std::string&)>& test) {
+    std::lock_guard lock(mutex_);
+    for (const FsChange& change : changes_) {
+      for (const std::string& path : change.paths) {
+        if (test(path)) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool containsLocked(FsChangeKind kind, const std::string& path) const {
+    for (const FsChange& change : changes_) {
+      if (change.kind != kind) continue;
+      for (const std::string& reported : change.paths) {
+        if (reported == path) return true;
+      }
+    }
+    return false;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<FsChange> changes_;
+};
+
+}  // namespace lorvane::testing_support
