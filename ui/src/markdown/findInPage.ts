@@ -19,10 +19,12 @@ const capturedFind: WindowFind | null = (() => {
 
 /**
  * Selects and reveals the next match of the trimmed query, wrapping at the end; a blank
- * query, or a web view without find, does nothing.
+ * query, or a web view without find, does nothing. Returns whether a search ran (and so
+ * may have moved the page's selection).
  */
-export function runFindStep(query: string, find: WindowFind | null = capturedFind): void {
+export function runFindStep(query: string, find: WindowFind | null = capturedFind): boolean {
   const text = query.trim();
-  if (text === '' || find === null) return;
+  if (text === '' || find === null) return false;
   find(text, false, false, true, false, true, false);
+  return true;
 }

@@ -6,6 +6,12 @@ import { elementById } from './elementById';
 export const HEADING_THRESHOLD_PX = 56;
 /** How close to the end the container counts as scrolled to its end, in pixels. */
 export const END_SLACK_PX = 4;
+/**
+ * Layout puts headings at fractional positions while scroll offsets are whole pixels, so a
+ * heading scrolled exactly to its scroll margin can end a fraction of a pixel below the line.
+ * It still counts as reached; otherwise a click in the outline would mark the heading before.
+ */
+export const SUBPIXEL_SLACK_PX = 1;
 
 export interface ScrollMetrics {
   scrollTop: number;
@@ -29,7 +35,7 @@ export function pickActiveHeading(
   if (metrics.scrollTop + metrics.clientHeight >= metrics.scrollHeight - END_SLACK_PX) {
     return ids[ids.length - 1]!;
   }
-  const threshold = metrics.containerTop + HEADING_THRESHOLD_PX;
+  const threshold = metrics.containerTop + HEADING_THRESHOLD_PX + SUBPIXEL_SLACK_PX;
   let active = ids[0]!;
   for (const id of ids) {
     const top = headingTop(id);

@@ -63,3 +63,43 @@ test('Enter and "下一个" run a step; Escape and "关闭" close', async () => 
   expect(wrapper.emitted('close')).toHaveLength(2);
   wrapper.unmount();
 });
+
+test('after a find took the caret, an editing key puts it back where it was', async () => {
+  const wrapper = mountBar();
+  const field = wrapper.get('input').element as HTMLInputElement;
+  const restored: [number | null, number | null][] = [];
+  field.setSelectionRange = (start, end) => void restored.push([start, end]);
+  await wrapper.vm.$nextTick();
+  await wrapper.get('input').setValue('ab');
+  field.selectionStart = 1;
+
+  const key = (init: KeyboardEventInit) => field.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init }));
+  key({ key: 'c', ctrlKey: true });
+  key({ key: 'F3' });
+  expect(restored).toEqual([]);
+  key({ key: 'x' });
+  key({ key: 'y' });
+  expect(restored).toEqual([[2, 2]]);
+
+  await wrapper.get('input').setValue('abx');
+  field.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+  key({ key: 'z' });
+  expect(restored).toEqual([[2, 2]]);
+  wrapper.unmount();
+});
+
+test('an input method composing is not searched until the composition ends', async () => {
+  const wrapper = mountBar();
+  const field = wrapper.get('input').element as HTMLInputElement;
+  field.value = 'zhong';
+  field.dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
+  const enter = new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true, isComposing: true });
+  field.dispatchEvent(enter);
+  expect(enter.defaultPrevented).toBe(false);
+  expect(finds).toEqual([]);
+  field.value = '中';
+  field.dispatchEvent(new CompositionEvent('compositionend', { bubbles: true, data: '中' }));
+  expect(finds).toEqual([['中', ...STEP]]);
+  expect(wrapper.emitted('update:query')).toEqual([['zhong']]);
+  wrapper.unmount();
+});

@@ -31,7 +31,7 @@ async function loadImage(width: number, height: number): Promise<void> {
   await wrapper.vm.$nextTick();
 }
 
-async function dispatch(target: Element, event: Event): Promise<Event> {
+async function dispatch(target: EventTarget, event: Event): Promise<Event> {
   target.dispatchEvent(event);
   await wrapper.vm.$nextTick();
   return event;

@@ -34,21 +34,31 @@ test('a click emits navigate with the entry id', async () => {
   expect(wrapper.emitted('navigate')).toEqual([['deep']]);
 });
 
-test('a new active id scrolls its button into view with the least movement', async () => {
-  const scrolled: [string | undefined, unknown][] = [];
-  const original = HTMLElement.prototype.scrollIntoView;
-  HTMLElement.prototype.scrollIntoView = function (this: HTMLElement, options?: unknown) {
-    scrolled.push([this.dataset.tocId, options]);
-  };
-  onTestFinished(() => {
-    HTMLElement.prototype.scrollIntoView = original;
+test('a new active id scrolls the panel, and only the panel, to show its button', async () => {
+  const panel = document.createElement('div');
+  panel.style.overflowY = 'auto';
+  document.body.append(panel);
+  onTestFinished(() => panel.remove());
+  // The panel shows 60px of 300px, scrolled to 0; each button is 30px high.
+  Object.defineProperties(panel, { clientHeight: { value: 60 }, scrollHeight: { value: 300 } });
+  panel.getBoundingClientRect = () => ({ top: 100 }) as DOMRect;
+  const wrapper = mount(TocPanel, { props: { entries: ENTRIES, activeId: null }, attachTo: panel });
+  wrapper.findAll('button').forEach((button, index) => {
+    button.element.getBoundingClientRect = () => ({ top: 100 + index * 30 - panel.scrollTop, height: 30 }) as DOMRect;
   });
-  const wrapper = mount(TocPanel, { props: { entries: ENTRIES, activeId: null } });
+  const outer = document.documentElement.scrollTop;
+
   await wrapper.setProps({ activeId: 'deep' });
   await wrapper.vm.$nextTick();
-  await wrapper.setProps({ activeId: null });
+  expect(panel.scrollTop).toBe(30);
+  await wrapper.setProps({ activeId: 'install' });
   await wrapper.vm.$nextTick();
-  expect(scrolled).toEqual([['deep', { block: 'nearest' }]]);
+  expect(panel.scrollTop).toBe(30);
+  await wrapper.setProps({ activeId: 'guide' });
+  await wrapper.vm.$nextTick();
+  expect(panel.scrollTop).toBe(0);
+  expect(document.documentElement.scrollTop).toBe(outer);
+  wrapper.unmount();
 });
 
 test('heading markup from a hostile document shows as text', () => {

@@ -5,13 +5,14 @@ import { computeActiveHeading, pickActiveHeading, type ScrollMetrics } from '@/m
 const MIDWAY: ScrollMetrics = { scrollTop: 800, clientHeight: 500, scrollHeight: 3000, containerTop: 100 };
 
 describe('pickActiveHeading', () => {
-  const tops: Record<string, number | null> = { a: -400, b: 156, c: 157, d: 900, gone: null };
+  // The threshold is 100 + 56; layout may leave a heading up to a pixel below it.
+  const tops: Record<string, number | null> = { a: -400, b: 156.9, c: 157.1, d: 900, gone: null };
   const top = (id: string) => tops[id] ?? null;
 
   test.each([
     ['no headings', MIDWAY, [], null],
     ['above the first heading the first is active', MIDWAY, ['d'], 'd'],
-    ['the last heading at or above the threshold (100 + 56)', MIDWAY, ['a', 'b', 'c', 'd'], 'b'],
+    ['the last heading reached, within a pixel of the threshold', MIDWAY, ['a', 'b', 'c', 'd'], 'b'],
     ['a heading missing from the page is skipped', MIDWAY, ['a', 'gone', 'c'], 'a'],
     ['a missing first heading is still the starting answer', MIDWAY, ['gone', 'c'], 'gone'],
     ['within 4px of the end the last heading wins', { ...MIDWAY, scrollTop: 2496 }, ['a', 'b', 'c', 'd'], 'd'],
@@ -45,8 +46,8 @@ test('computeActiveHeading reads the container and looks ids up inside it only',
   place(container, 50);
   place(document.getElementById('outside')!, -1000);
   place(document.getElementById('one')!, -200);
-  place(document.getElementById('two')!, 106);
-  place(container.querySelector('[id^="a"]')!, 400);
+  place(document.getElementById('two')!, 106.5);
+  place(container.querySelector('[id^="a"]')!, 107.5);
   expect(computeActiveHeading(container, ['one', 'two', 'a"b'])).toBe('two');
   expect(computeActiveHeading(container, ['outside', 'one'])).toBe('one');
 });

@@ -1,0 +1,47 @@
+// Keeping an item visible inside one scrolling element with the least movement. The outline
+// does this itself rather than with scrollIntoView, which in Chromium cancels a smooth
+// scroll running in another element (the reader's, after an outline click).
+
+export interface ScrollView {
+  scrollTop: number;
+  /** The visible height. */
+  height: number;
+}
+
+export interface ItemSpan {
+  /** The item's top within the scrolled content (not the viewport). */
+  top: number;
+  height: number;
+}
+
+/** The scroll offset that shows the whole item (its top, if it is taller than the view). */
+export function nearestScrollTop(view: ScrollView, item: ItemSpan): number {
+  const bottom = item.top + item.height;
+  if (item.top < view.scrollTop || item.height > view.height) return item.top;
+  if (bottom > view.scrollTop + view.height) return bottom - view.height;
+  return view.scrollTop;
+}
+
+function scrollingAncestor(element: HTMLElement): HTMLElement | null {
+  const view = element.ownerDocument.defaultView;
+  for (let node = element.parentElement; node; node = node.parentElement) {
+    const overflow = view?.getComputedStyle(node).overflowY;
+    if ((overflow === 'auto' || overflow === 'scroll') && node.scrollHeight > node.clientHeight) {
+      return node;
+    }
+  }
+  return null;
+}
+
+/** Scrolls the element's nearest scrolling ancestor, and only that one, to show it. */
+export function revealInScrollingAncestor(element: HTMLElement): void {
+  const scroller = scrollingAncestor(element);
+  if (!scroller) return;
+  const contentTop = scroller.getBoundingClientRect().top + scroller.clientTop;
+  const rect = element.getBoundingClientRect();
+  const target = nearestScrollTop(
+    { scrollTop: scroller.scrollTop, height: scroller.clientHeight },
+    { top: rect.top - contentTop + scroller.scrollTop, height: rect.height },
+  );
+  if (target !== scroller.scrollTop) scroller.scrollTop = target;
+}
