@@ -74,6 +74,10 @@ struct TruncationCase {
   bool truncated;
 };
 
+void PrintTo(const TruncationCase& c, std::ostream* os) {
+  *os << c.entries << " entries";
+}
+
 class WorkspaceListingTruncation : public testing::TestWithParam<TruncationCase> {};
 
 TEST_P(WorkspaceListingTruncation, ExaminesAtMost2000Entries) {
@@ -115,6 +119,10 @@ struct ProbeCase {
   std::function<void(const ScratchTree&)> build;
   Verdict verdict;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+  *os << c.description;
+}
 
 std::string nestedFolders(int levels) {
   std::string path = "s";

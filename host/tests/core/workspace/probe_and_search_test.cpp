@@ -49,6 +49,10 @@ struct FindCase {
   const char* answer;  // relative to the root; nullptr for null
 };
 
+void PrintTo(const FindCase& c, std::ostream* os) {
+  *os << c.description;
+}
+
 class FindFirstMarkdown : public testing::TestWithParam<FindCase> {};
 
 TEST_P(FindFirstMarkdown, SearchesBreadthFirstWithinItsLimits) {
