@@ -4,8 +4,8 @@
 // recursively (100 folders of 199 sub-folders each, plus the root), and the inotify watches it
 // holds. The per-user limit fs.inotify.max_user_watches must allow them: workspace_bench.sh
 // raises it when it can.
-// BM_WorkspaceEventDelay / BM_DocumentModifiedDelay: from a file change (after the system call
-// returns) to the event leaving the host through EventEmitter::emit, minus the quiet period
+// BM_WorkspaceEventDelay / BM_DocumentModifiedDelay: from a file change (just before the system
+// call) to the event leaving the host through EventEmitter::emit, minus the quiet period
 // the event waits by design (2.5 s / 800 ms); reported as "beyond_quiet_ms".
 // BM_DocumentRemovedDelay: from deleting the watched document to its "removed" event, which
 // does not wait.
@@ -130,8 +130,9 @@ void measureEventDelay(benchmark::State& state, State& watch, const std::string&
     }
     events.arm(kind);
     state.ResumeTiming();
-    change(round++);
+    // Taken before the change: a "removed" can leave the host before the call returns.
     const Clock::time_point changed = Clock::now();
+    change(round++);
     const auto emitted = events.wait(std::chrono::seconds(10));
     if (!emitted) {
       state.SkipWithError("no event");
