@@ -1,5 +1,7 @@
 #include "core/watch/quiet_emitter.h"
 
+#include <system_error>
+
 namespace lorvane {
 
 QuietEmitter::QuietEmitter(std::atomic<std::uint64_t>& generation, std::chrono::milliseconds quiet)
@@ -20,7 +22,14 @@ void QuietEmitter::schedule(std::uint64_t generation, std::function<void()> emit
     // Generations taken later are larger; an older one arriving late must not displace them.
     if (waiting_ && waiting_->generation > generation) return;
     waiting_ = Waiting{std::chrono::steady_clock::now() + quiet_, generation, std::move(emit)};
-    if (!timer_.joinable()) timer_ = std::thread([this] { runTimer(); });
+    if (!timer_.joinable()) {
+      try {
+        timer_ = std::thread([this] { runTimer(); });
+      } catch (const std::system_error&) {
+        waiting_.reset();  // no thread to wait with: this emit is lost, the host goes on
+        return;
+      }
+    }
   }
   wake_.notify_all();
 }
@@ -39,7 +48,13 @@ void QuietEmitter::runTimer() {
     waiting_.reset();
     lock.unlock();
     // The emit runs unlocked so that a slow one never holds up scheduling.
-    if (generation_.load() == ready.generation) ready.emit();
+    if (generation_.load() == ready.generation) {
+      try {
+        ready.emit();
+      } catch (...) {
+        // A failed emit loses that event only.
+      }
+    }
     lock.lock();
   }
 }

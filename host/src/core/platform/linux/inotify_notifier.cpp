@@ -29,8 +29,13 @@ std::string watchErrorText(int error) {
   return osErrorText(error);
 }
 
+// Sets errno on failure, also for a path with a NUL byte, which names nothing.
 bool statThrough(const std::string& path, struct stat& info) {
-  return path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0;
+  if (path.find('\0') != std::string::npos) {
+    errno = ENOENT;
+    return false;
+  }
+  return ::stat(path.c_str(), &info) == 0;
 }
 
 class InotifyNotifier final : public FsNotifier {
@@ -148,7 +153,13 @@ class InotifyNotifier final : public FsNotifier {
     }
   }
 
-  void report(FsNotice notice) { handler_(notice); }
+  void report(FsNotice notice) {
+    // A failing handler costs that notice, never the reader thread or the process.
+    try {
+      handler_(notice);
+    } catch (...) {
+    }
+  }
 
   // Turns one kernel event into changes and keeps the watches in step with the tree.
   // Caller holds mutex_.
