@@ -1,6 +1,6 @@
 #include "core/text/utf16_decoder.h"
 
-#include "core/text/utf8_writer.h"
+#include "core/text/utf8_output.h"
 
 namespace lorvane {
 namespace {
@@ -20,38 +20,45 @@ DecodedText decodeUtf16(std::string_view bytes, ByteOrder order) {
   const size_t highByte = order == ByteOrder::kBigEndian ? 0 : 1;
   DecodedText result;
   // Each two-byte unit gives at most three bytes of UTF-8; a pair gives four from four.
-  result.text.reserve(n + n / 2 + 4);
-  Utf8Writer out(result.text);
+  Utf8Output output(result.text, n + n / 2);
+  char* out = output.start();
+  char* limit = output.limit();
   char32_t leadSurrogate = 0;
   size_t i = 0;
   for (; i + 1 < n; i += 2) {
-    const char32_t unit = static_cast<char32_t>(p[i + highByte] << 8 | p[i + 1 - highByte]);
+    // A unit writes two characters at most: a replacement for a pending lead, then itself.
+    if (out > limit) {
+      out = output.grow(out);
+      limit = output.limit();
+    }
+    const auto unit = static_cast<char32_t>(p[i + highByte] << 8 | p[i + 1 - highByte]);
     if (leadSurrogate != 0) {
       const char32_t lead = leadSurrogate;
       leadSurrogate = 0;
       if (isTrailSurrogate(unit)) {
-        out.codePoint(0x10000 + ((lead - 0xD800) << 10) + (unit - 0xDC00));
+        out = putUtf8(out, 0x10000 + ((lead - 0xD800) << 10) + (unit - 0xDC00));
         continue;
       }
       // The unit after an unpaired lead is decoded on its own.
-      out.replacement();
+      out = putReplacement(out);
       result.hadReplacements = true;
     }
     if (isLeadSurrogate(unit)) {
       leadSurrogate = unit;
     } else if (isTrailSurrogate(unit)) {
-      out.replacement();
+      out = putReplacement(out);
       result.hadReplacements = true;
     } else {
-      out.codePoint(unit);
+      out = putUtf8(out, unit);
     }
   }
   // A pending lead surrogate and an odd last byte end the input as one malformed sequence.
   if (leadSurrogate != 0 || i < n) {
-    out.replacement();
+    out = output.grow(out);
+    out = putReplacement(out);
     result.hadReplacements = true;
   }
-  out.finish();
+  output.finish(out);
   return result;
 }
 

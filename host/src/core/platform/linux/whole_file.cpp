@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/platform/large_pages.h"
+
 namespace lorvane {
 namespace {
 
@@ -69,6 +71,8 @@ WholeFile readWholeFile(const std::string& path) {
   // meanwhile, and some files (under /proc) report no size at all. The extra reads go through a
   // small buffer so that the common case never moves the large one.
   std::string& bytes = file.bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  adviseLargePages(bytes.data(), bytes.capacity());
   bytes.resize(static_cast<size_t>(info.st_size));
   const ssize_t first = readFully(fd.get(), bytes.data(), bytes.size());
   if (first < 0) return failed(errno);
