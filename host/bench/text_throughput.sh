@@ -31,7 +31,10 @@ random.seed(20240611)
 hanzi = [bytes([lead, trail]).decode("gb2312")
          for lead in range(0xB0, 0xD8) for trail in range(0xA1, 0xFF)
          if not (lead == 0xD7 and trail > 0xF9)]
-weights = [1 / (rank + 20) for rank in range(len(hanzi))]
+cumulative, total = [], 0.0
+for rank in range(len(hanzi)):
+    total += 1 / (rank + 20)
+    cumulative.append(total)
 words = ["Markdown", "GBK", "UTF-8", "Lorvane", "README.md", "2024", "v0.1.11", "API", "JSON",
          "`read_text_file`", "**注意**", "https://example.com/docs"]
 punct = ["，", "，", "。", "、", "：", "；", "“", "”", "（", "）"]
@@ -39,7 +42,7 @@ punct = ["，", "，", "。", "、", "：", "；", "“", "”", "（", "）"]
 def sentence():
     parts = []
     for _ in range(random.randint(2, 5)):
-        parts.append("".join(random.choices(hanzi, weights, k=random.randint(3, 12))))
+        parts.append("".join(random.choices(hanzi, cum_weights=cumulative, k=random.randint(3, 12))))
         if random.random() < 0.3:
             parts.append(" " + random.choice(words) + " ")
         parts.append(random.choice(punct))

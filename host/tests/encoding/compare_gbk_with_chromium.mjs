@@ -132,6 +132,9 @@ function gbkCorpus() {
   // Mostly leads, digits and ASCII, so that four-byte attempts and their failures are common.
   const biased = [...LEADS.slice(0, 8), 0xe3, 0xfe, ...DIGITS, 0x41, 0x0a, 0x80, 0xff]
   records.push(...soup(random, 400, 3000, () => biased[Math.floor(random() * biased.length)]))
+  // A few long ones, whose output outgrows the decoder's first estimate and its growth steps.
+  const long = soup(random, 3, 4 << 20, () => biased[Math.floor(random() * biased.length)])
+  records.push(...long.map((r, i) => ({ ...r, label: `long soup #${i}` })))
   return records
 }
 

@@ -149,6 +149,38 @@ TEST(Utf8Test, ReplacesEachMaximalSubpartOnce) {
   EXPECT_TRUE(isValidUtf8(hexBytes("F4 8F BF BF E0 A0 80 C2 80")));
 }
 
+// Long runs are checked a block at a time; errors must still be found where they are when a
+// block boundary falls inside a character, and when the text ends inside one.
+TEST(Utf8Test, FindsErrorsAcrossLongRuns) {
+  std::string run;
+  for (int i = 0; i < 30; ++i) run += "中";  // 90 bytes: the 64-byte boundary cuts a character
+  EXPECT_TRUE(isValidUtf8(run + run));
+  EXPECT_EQ(toLossyUtf8(run + hexBytes("E4 B8") + run), run + R + run);
+  EXPECT_EQ(toLossyUtf8(run + run + hexBytes("E4 B8")), run + run + R);
+  EXPECT_EQ(toLossyUtf8(std::string(100, 'a') + hexBytes("80") + run),
+            std::string(100, 'a') + R + run);
+  EXPECT_FALSE(isValidUtf8(run + run + hexBytes("F0 9F 98")));
+}
+
+// Outputs longer than the decoders' first estimate (1.5 bytes per input byte), over several of
+// the windows in which the output is lengthened.
+TEST(DecoderOutputTest, GrowsPastItsEstimate) {
+  const size_t count = 3 << 20;
+  std::string euros;
+  std::string replacements;
+  std::string hanzi;
+  for (size_t i = 0; i < count; ++i) {
+    euros += "€";
+    replacements += R;
+    hanzi += "中";
+  }
+  EXPECT_EQ(decodeGb18030(std::string(count, '\x80')).text, euros);
+  EXPECT_EQ(decodeUtf8(std::string(count, '\xFF')).text, replacements);
+  std::string utf16;
+  for (size_t i = 0; i < count; ++i) utf16 += hexBytes("2D 4E");
+  EXPECT_EQ(decodeUtf16(utf16 + "\x41", ByteOrder::kLittleEndian).text, hanzi + R);
+}
+
 #undef R
 
 }  // namespace
