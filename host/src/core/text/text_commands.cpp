@@ -1,5 +1,8 @@
 #include "core/text/text_commands.h"
 
+#include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "core/fs/file_kind.h"
@@ -9,13 +12,13 @@
 
 namespace lorvane {
 
-Outcome readTextFile(const std::string& path) {
-  const std::string notAFile = "不是有效文件: ";
-  if (!isRegularFile(path)) return Outcome::failure(notAFile + path);
+namespace {
+
+Outcome readAndDecode(const std::string& path) {
   WholeFile file = readWholeFile(path);
   switch (file.status) {
     case WholeFile::Status::kNotRegularFile:
-      return Outcome::failure(notAFile + path);
+      return Outcome::failure("不是有效文件: " + path);
     case WholeFile::Status::kFailed:
       return Outcome::failure("读取失败: " + osErrorText(file.error));
     case WholeFile::Status::kRead:
@@ -27,6 +30,20 @@ Outcome readTextFile(const std::string& path) {
   result["encoding"] = std::move(text.encoding);
   result["content"] = std::move(text.content);
   return Outcome::success(std::move(result));
+}
+
+}  // namespace
+
+Outcome readTextFile(const std::string& path) {
+  if (!isRegularFile(path)) return Outcome::failure("不是有效文件: " + path);
+  try {
+    return readAndDecode(path);
+  } catch (const std::bad_alloc&) {
+    // A file larger than the memory the process can have: reading it failed for want of memory.
+    return Outcome::failure("读取失败: " + osErrorText(ENOMEM));
+  } catch (const std::length_error&) {
+    return Outcome::failure("读取失败: " + osErrorText(ENOMEM));
+  }
 }
 
 Outcome pathMetadata(const std::string& path) {

@@ -125,6 +125,22 @@ TEST_F(TextCommandsTest, ReportsTheSystemErrorWhenTheFileCannotBeOpened) {
   EXPECT_EQ(outcome.error(), "读取失败: " + osErrorText(EACCES));
 }
 
+TEST_F(TextCommandsTest, ReportsAFileTooLargeForMemoryAsAReadFailure) {
+  // A sparse file of 8 TiB takes no disk space but can never be held in memory. Only a system
+  // that refuses allocations beyond its memory says so at once; one that overcommits always
+  // would hand the memory out and be exhausted filling it.
+  std::string overcommit;
+  std::ifstream("/proc/sys/vm/overcommit_memory") >> overcommit;
+  if (overcommit == "1") GTEST_SKIP() << "memory is overcommitted without limit here";
+  const std::string path = write("huge.md", "");
+  std::error_code error;
+  fs::resize_file(path, uintmax_t{1} << 43, error);
+  if (error) GTEST_SKIP() << "this file system cannot hold an 8 TiB sparse file";
+  const Outcome outcome = readTextFile(path);
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "读取失败: " + osErrorText(ENOMEM));
+}
+
 TEST(ReadTextFileTest, ReportsTheSystemErrorWhenReadingFails) {
   // A regular file that opens but whose first byte (address 0 of this process) cannot be read.
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
