@@ -22,6 +22,7 @@ export function makeHome(prefix = 'lorvane-e2e-') {
     env: {
       PATH: process.env.PATH,
       DISPLAY: process.env.DISPLAY,
+      DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS,
       HOME: home,
       XDG_DATA_HOME: path.join(home, 'data'),
       XDG_CACHE_HOME: path.join(home, 'cache'),
@@ -29,6 +30,10 @@ export function makeHome(prefix = 'lorvane-e2e-') {
       XDG_RUNTIME_DIR: path.join(home, 'runtime'),
       LANG: 'C.UTF-8',
       LORVANE_AUTOMATION: '1',
+      // The accessibility bus one program starts outlives its test's home; later programs on
+      // the same display would try to reach it through the root window's bus address.
+      NO_AT_BRIDGE: '1',
+      GTK_A11Y: 'none',
     },
     write(relative, content) {
       const file = path.join(home, 'docs', relative);
