@@ -20,6 +20,9 @@ export default defineConfig({
         entryFileNames: 'assets/index.js',
         chunkFileNames: 'assets/[name].js',
         assetFileNames: 'assets/[name][extname]',
+        // The engine in a chunk of its own lets a benchmark render with plain markdown-it
+        // inside the same web view.
+        manualChunks: (id) => (id.includes('/node_modules/markdown-it/') ? 'markdown-it' : undefined),
       },
     },
   },

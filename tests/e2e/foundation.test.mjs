@@ -4,27 +4,9 @@ import { execFileSync } from 'node:child_process';
 import http from 'node:http';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { makeHome, startDriver } from './lib/environment.mjs';
+import { programFixture } from './lib/environment.mjs';
 
-const home = makeHome();
-let driver;
-
-before(async () => {
-  driver = await startDriver(home);
-});
-after(async () => {
-  await driver?.stop();
-  home.remove();
-});
-
-async function withProgram(args, body) {
-  const session = await driver.launch(args);
-  try {
-    await body(session);
-  } finally {
-    await session.close();
-  }
-}
+const { home, withProgram } = programFixture(before, after);
 
 const pageText = () => document.body.innerText;
 

@@ -1,25 +1,7 @@
 #!/usr/bin/env bash
-# Runs the whole-program tests: the real binary under Xvfb with openbox, driven by
-# WebKitWebDriver. Usage: tests/e2e/run.sh [test files...]
+# Runs the whole-program tests: the real binary, driven by WebKitWebDriver, on a private
+# display. Usage: tests/e2e/run.sh [test files...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "$wm" "$xvfb" "$bus_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-export DISPLAY="$display"
-# A private session bus: without one, GLib would autolaunch a bus bound to this display that
-# outlives the program that started it, and later programs would wait on it.
-bus_info="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
-export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus_info" | sed -n 1p)"
-bus_pid="$(echo "$bus_info" | sed -n 2p)"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-# Minimise, maximise and fullscreen need a window manager.
-HOME="$(mktemp -d)" openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
-
 if [ $# -eq 0 ]; then set -- "$here"/*.test.mjs; fi
-node --test --test-concurrency=1 "$@"
+exec "$here/../lib/with-display.sh" node --test --test-concurrency=1 "$@"

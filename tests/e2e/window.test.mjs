@@ -3,19 +3,11 @@
 import { execFileSync, spawn } from 'node:child_process';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { binary, makeHome, startDriver } from './lib/environment.mjs';
+import { binary, programFixture } from './lib/environment.mjs';
 import { drag, findWindow, geometry, waitUntil, xdotool } from './lib/x11.mjs';
 
-const home = makeHome();
-let driver;
-
-before(async () => {
-  driver = await startDriver(home);
-});
-after(async () => {
-  await driver?.stop();
-  home.remove();
-});
+const program = programFixture(before, after);
+const { home } = program;
 
 function newestProgramPid() {
   return execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim();
@@ -23,7 +15,7 @@ function newestProgramPid() {
 
 describe('window chrome', () => {
   it('moves from the drag region, maximises on double click and resizes from its edge', async () => {
-    const session = await driver.launch([]);
+    const session = await program.launch([]);
     try {
       const windowId = await findWindow(newestProgramPid());
       const region = await session.execute(() => {
@@ -61,10 +53,10 @@ describe('window chrome', () => {
   });
 
   it('keeps local storage across runs', async () => {
-    const first = await driver.launch([]);
+    const first = await program.launch([]);
     await first.execute(() => localStorage.setItem('lorvane.e2e.v1', '保存的值'));
     await first.close();
-    const second = await driver.launch([]);
+    const second = await program.launch([]);
     try {
       assert.equal(await second.execute(() => localStorage.getItem('lorvane.e2e.v1')), '保存的值');
     } finally {

@@ -53,6 +53,31 @@ export function makeHome(prefix = 'lorvane-e2e-') {
   };
 }
 
+/**
+ * A home and a driver shared by the tests of one file, started before them and removed
+ * after them. `launch(args)` opens the program; `withProgram(args, body)` also closes it.
+ */
+export function programFixture(before, after) {
+  const fixture = { home: makeHome(), driver: null };
+  before(async () => {
+    fixture.driver = await startDriver(fixture.home);
+  });
+  after(async () => {
+    await fixture.driver?.stop();
+    fixture.home.remove();
+  });
+  fixture.launch = (args = []) => fixture.driver.launch(args);
+  fixture.withProgram = async (args, body) => {
+    const session = await fixture.driver.launch(args);
+    try {
+      await body(session);
+    } finally {
+      await session.close();
+    }
+  };
+  return fixture;
+}
+
 /** Starts WebKitWebDriver for one home; `launch(args)` opens the program in it. */
 export async function startDriver(home) {
   const driver = await Driver.start(home.env);

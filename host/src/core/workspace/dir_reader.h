@@ -51,6 +51,8 @@ class DirReader {
   FolderIdentity identity() const;
 
  private:
+  // Takes over an open folder descriptor (or a failed open's -1 with errno set).
+  static DirReader fromDescriptor(int fd);
   explicit DirReader(void* handle, int error) : handle_(handle), error_(error) {}
 
   void* handle_ = nullptr;  // the platform's enumeration handle

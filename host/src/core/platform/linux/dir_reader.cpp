@@ -22,15 +22,7 @@ constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 DirReader DirReader::open(const std::string& path) {
   // A NUL byte would silently name a shorter path.
   if (path.find('\0') != std::string::npos) return DirReader(nullptr, ENOENT);
-  const int fd = ::open(path.c_str(), kOpenFolderFlags);
-  if (fd < 0) return DirReader(nullptr, errno);
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    return DirReader(nullptr, error);
-  }
-  return DirReader(dir, 0);
+  return fromDescriptor(::open(path.c_str(), kOpenFolderFlags));
 }
 
 DirReader DirReader::openChild(const DirReader& parent, std::string_view name) {
@@ -38,7 +30,10 @@ DirReader DirReader::openChild(const DirReader& parent, std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return DirReader(nullptr, ENOENT);
   // Opening relative to the parent spares the kernel a walk of the whole path on every level.
   const std::string nameText(name);
-  const int fd = ::openat(::dirfd(asDir(parent.handle_)), nameText.c_str(), kOpenFolderFlags);
+  return fromDescriptor(::openat(::dirfd(asDir(parent.handle_)), nameText.c_str(), kOpenFolderFlags));
+}
+
+DirReader DirReader::fromDescriptor(int fd) {
   if (fd < 0) return DirReader(nullptr, errno);
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
