@@ -1,10 +1,11 @@
 // The program as a whole: launch files, decoding, the window operations the page may use,
 // and the wall between the channel and anything that is not the embedded page.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import http from 'node:http';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { programFixture } from './lib/environment.mjs';
+import { binary, programFixture } from './lib/environment.mjs';
+import { Driver } from './lib/webdriver.mjs';
 
 const { home, withProgram } = programFixture(before, after);
 
@@ -140,5 +141,20 @@ describe('only the embedded page reaches the host', () => {
       assert.ok(framed.ok);
       assert.equal(requests, 0, 'the frame never reached the outside server');
     });
+  });
+});
+
+describe('automation switch', () => {
+  it('refuses to be driven without LORVANE_AUTOMATION=1', async () => {
+    const { LORVANE_AUTOMATION, ...plain } = home.env;
+    const marker = home.write(`automation-off-${process.pid}.md`, '# 无自动化\n');
+    const driver = await Driver.start(plain);
+    try {
+      await assert.rejects(driver.launch(binary, [marker], { sessionTimeoutMs: 8000 }));
+    } finally {
+      await driver.stop();
+      // The program the driver started keeps its window; end it here.
+      spawnSync('pkill', ['-f', marker]);
+    }
   });
 });

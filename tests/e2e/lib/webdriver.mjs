@@ -64,7 +64,7 @@ export class Driver {
   }
 
   /** Starts the program with `args`; returns a session once its page is ready. */
-  async launch(binary, args = []) {
+  async launch(binary, args = [], { sessionTimeoutMs = 60000 } = {}) {
     const value = await request(
       this.base,
       'POST',
@@ -75,7 +75,7 @@ export class Driver {
         },
       },
       // Without automation allowed, session creation would hang: give up in time.
-      60000,
+      sessionTimeoutMs,
     );
     const session = new Session(this.base, value.sessionId);
     await session.waitFor(() => document.readyState === 'complete' && !!document.querySelector('#app > *'));
@@ -83,8 +83,13 @@ export class Driver {
   }
 
   async stop() {
+    if (this.process.exitCode !== null || this.process.signalCode !== null) return;
+    const exited = new Promise((resolve) => this.process.once('exit', resolve));
     this.process.kill('SIGTERM');
-    await new Promise((resolve) => this.process.once('exit', resolve));
+    // A driver still waiting on a session it cannot create ignores a polite request.
+    const timer = setTimeout(() => this.process.kill('SIGKILL'), 3000);
+    await exited;
+    clearTimeout(timer);
   }
 }
 
