@@ -41,6 +41,27 @@ describe('images', () => {
   });
 });
 
+describe('images of a document opened by a relative path', () => {
+  it('load from the folder beside it, read against the working directory', async () => {
+    const relative = path.relative(process.cwd(), path.join(home.docs, 'features.md'));
+    assert.ok(!path.isAbsolute(relative));
+    // The driver holds one session at a time.
+    await session.close();
+    const other = await driver.launch([relative]);
+    try {
+      const width = await other.waitFor(() => {
+        const img = document.querySelector('.markdown-reader img[alt="Sample picture"]');
+        return img && img.complete ? img.naturalWidth || -1 : null;
+      });
+      assert.ok(width > 0, `natural width ${width}`);
+    } finally {
+      await other.close();
+      session = await driver.launch([path.join(home.docs, 'features.md')]);
+      await session.waitFor(() => document.querySelector('.markdown-reader .md-code-block') !== null);
+    }
+  });
+});
+
 describe('code blocks', () => {
   it('puts the code on the system clipboard', async () => {
     await session.click('.md-code-block .md-code-copy');

@@ -36,7 +36,9 @@ std::optional<std::string> assetPathFromUri(std::string_view uri) {
   std::string_view encoded = uri.substr(kPrefix.size());
   encoded = encoded.substr(0, encoded.find_first_of("?#"));
   auto path = percentDecode(encoded);
-  if (!path || path->empty() || path->front() != '/') return std::nullopt;
+  // A relative path comes from a document opened by a relative path; like every path the
+  // host is given, it is read against the process's working directory.
+  if (!path || path->empty()) return std::nullopt;
   if (path->find('\0') != std::string::npos) return std::nullopt;
   return path;
 }

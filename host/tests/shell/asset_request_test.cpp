@@ -12,13 +12,13 @@
 namespace lorvane {
 namespace {
 
-TEST(AssetRequestTest, DecodesTheAbsolutePathOrRefuses) {
+TEST(AssetRequestTest, DecodesThePathOrRefuses) {
   const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
       {"asset://localhost/%2Fhome%2Fu%2Fimg%2Fa.png", "/home/u/img/a.png"},
       {"asset://localhost/%2Fdocs%2F%E5%9B%BE%20%E7%89%87%2Fa%20b.png", "/docs/图 片/a b.png"},
       {"asset://localhost/%2Fa.png?v=2#x", "/a.png"},
       {"asset://localhost/%2Fa%3Fb.png", "/a?b.png"},
-      {"asset://localhost/relative.png", std::nullopt},
+      {"asset://localhost/docs%2Fimg%2Fa.png", "docs/img/a.png"},
       {"asset://localhost/", std::nullopt},
       {"asset://evil/%2Fetc%2Fpasswd", std::nullopt},
       {"asset://localhost/%2Fa%00.png", std::nullopt},
