@@ -41,9 +41,18 @@ export function markdownEngine(): MarkdownIt {
   return engine;
 }
 
+// The outline and the renderer both need the token stream of the same text, one right after
+// the other; parsing a large document is the costliest step, so the last stream is kept.
+// Link references are resolved while parsing, and the renderer only ever sets heading ids
+// (afresh on every render), so a kept stream renders exactly like a new one.
+let lastParse: { markdown: string; tokens: Token[] } | null = null;
+
 /** Parses a whole document into the engine's flat token stream. */
 export function parseMarkdown(markdown: string, env: RenderEnv): Token[] {
-  return markdownEngine().parse(markdown, env);
+  if (lastParse?.markdown === markdown) return lastParse.tokens;
+  const tokens = markdownEngine().parse(markdown, env);
+  lastParse = { markdown, tokens };
+  return tokens;
 }
 
 /** Renders a run of block tokens (or a single inline token) to HTML with the shared env. */

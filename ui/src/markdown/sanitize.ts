@@ -28,11 +28,24 @@ purifier.addHook('afterSanitizeAttributes', (node) => {
   if (node.nodeName === 'BUTTON') node.setAttribute('type', 'button');
 });
 
+const CONFIG = {
+  USE_PROFILES: { html: true },
+  FORBID_TAGS: FORBIDDEN_TAGS,
+  FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
+};
+
+// A document without a browsing context: parsing into it neither runs nor loads anything.
+// Given a string, the sanitiser builds a whole new document for every call, which dominates
+// the rendering of a long document cut into thousands of runs; parsing each run into an
+// element of this one document costs a fraction of that, and each run is still parsed and
+// sanitised on its own.
+let inertDocument: Document | null = null;
+
 /** Sanitised HTML with the HTML-only profile. */
 export function sanitizeHtml(html: string): string {
-  return purifier.sanitize(html, {
-    USE_PROFILES: { html: true },
-    FORBID_TAGS: FORBIDDEN_TAGS,
-    FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
-  });
+  inertDocument ??= document.implementation.createHTMLDocument('');
+  const container = inertDocument.createElement('body');
+  container.innerHTML = html;
+  purifier.sanitize(container, { ...CONFIG, IN_PLACE: true });
+  return container.innerHTML;
 }
