@@ -155,5 +155,15 @@ describe('find', () => {
     }
     for (let i = 1; i < total; i++) assert.ok(seen[i] > seen[i - 1], `moves forward: ${seen}`);
     assert.equal(seen[total], seen[0], `wraps around: ${seen}`);
+
+    // Enter in the field steps the same way, and wrapping never stops in the field itself
+    // (which holds the query too): every step selects a match in the page.
+    const byEnter = [];
+    for (let i = 0; i <= total; i++) {
+      await session.sendKeys('.find-bar-input', '\uE007');
+      byEnter.push(await session.waitFor(matchIndex, 5000));
+    }
+    assert.equal(new Set(byEnter).size, total, `every match, once per round: ${byEnter}`);
+    assert.equal(await session.execute(() => document.querySelector('.find-bar-input').value), 'Intro');
   });
 });

@@ -17,14 +17,32 @@ const capturedFind: WindowFind | null = (() => {
   return typeof find === 'function' ? (find.bind(window) as WindowFind) : null;
 })();
 
+const capturedGetSelection: (() => Selection | null) | null =
+  typeof window === 'undefined' ? null : window.getSelection.bind(window);
+
+/** Whether the page's selection starts inside `element` (text controls report it at the control). */
+export function selectionStartsInside(element: Element | null): boolean {
+  const selection = capturedGetSelection?.();
+  if (!element || !selection || selection.rangeCount === 0) return false;
+  return element.contains(selection.getRangeAt(0).startContainer);
+}
+
 /**
  * Selects and reveals the next match of the trimmed query, wrapping at the end; a blank
  * query, or a web view without find, does nothing. Returns whether a search ran (and so
  * may have moved the page's selection).
  */
-export function runFindStep(query: string, find: WindowFind | null = capturedFind): boolean {
+export function runFindStep(
+  query: string,
+  find: WindowFind | null = capturedFind,
+  landedInFindBar: () => boolean = () => false,
+): boolean {
   const text = query.trim();
   if (text === '' || find === null) return false;
-  find(text, false, false, true, false, true, false);
+  // The find field holds the query too; when wrapping around lands there, go on to the next
+  // match, so that stepping never stops in the field itself.
+  if (find(text, false, false, true, false, true, false) && landedInFindBar()) {
+    find(text, false, false, true, false, true, false);
+  }
   return true;
 }

@@ -21,3 +21,23 @@ test.each(['', '   ', '\t\n'])('a blank query %j does nothing', (query) => {
 test('a web view without find does nothing', () => {
   expect(() => runFindStep('needle', null)).not.toThrow();
 });
+
+test('a find step that wraps into the find field moves on instead of stopping there', () => {
+  {
+    const calls: string[] = [];
+    const find = (q: string) => {
+      calls.push(q);
+      return true;
+    };
+    let inBar = true;
+    runFindStep('intro', find, () => {
+      const was = inBar;
+      inBar = false;
+      return was;
+    });
+    expect(calls).toEqual(['intro', 'intro']);
+    calls.length = 0;
+    runFindStep('intro', find, () => false);
+    expect(calls).toEqual(['intro']);
+  }
+});
