@@ -5,6 +5,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-release}"
 
+# The page's build tools need Node.js 20.19 or later (Debian 12's own nodejs is 18).
+if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)'; then
+  echo "Node.js 20.19 or later is needed to build the page; found $(node --version)." >&2
+  exit 1
+fi
+
 cd "$root/ui"
 # npm ci only when the lock file changed since the last install.
 if [ ! -f node_modules/.lorvane-lock ] || ! cmp -s package-lock.json node_modules/.lorvane-lock; then
