@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/platform/path_text.h"
+#include "core/text/ascii_case.h"
 
 namespace lorvane {
 namespace {
@@ -42,10 +43,7 @@ std::string_view contentTypeForPath(std::string_view path) {
   const std::string_view name = lastPathComponent(path);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return "application/octet-stream";
-  std::string extension(name.substr(dot + 1));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string extension = asciiFolded(name.substr(dot + 1));
   for (const auto& [known, type] : kTypes) {
     if (known == extension) return type;
   }

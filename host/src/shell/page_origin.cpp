@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/text/ascii_case.h"
 #include "shell/app_identity.h"
 
 namespace lorvane {
@@ -14,7 +15,7 @@ std::string lowerScheme(std::string_view uri) {
     if (c == ':') return scheme;
     const auto u = static_cast<unsigned char>(c);
     if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
-    scheme.push_back(static_cast<char>(std::tolower(u)));
+    scheme.push_back(asciiLower(c));
   }
   return {};
 }

@@ -6,16 +6,10 @@
 #include "core/fs/file_kind.h"
 #include "core/paths/markdown_path.h"
 #include "core/platform/path_text.h"
+#include "core/text/ascii_case.h"
 
 namespace lorvane {
 namespace {
-
-bool equalsAsciiFolded(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return fold(x) == fold(y);
-  });
-}
 
 bool anyFolder(const FsChange& change) {
   return std::any_of(change.paths.begin(), change.paths.end(),

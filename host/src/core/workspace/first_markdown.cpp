@@ -6,6 +6,7 @@
 
 #include "core/paths/markdown_path.h"
 #include "core/platform/path_text.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
 #include "core/workspace/dir_reader.h"
 #include "core/workspace/ignored_dir_name.h"

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/text/ascii_case.h"
+
 namespace lorvane {
 namespace {
 
@@ -17,10 +19,7 @@ constexpr size_t kLongestIgnoredName = 16;
 
 bool isIgnoredDirName(std::string_view name) {
   if (name.empty() || name.size() > kLongestIgnoredName) return false;
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string folded = asciiFolded(name);
   for (std::string_view ignored : kIgnoredDirNames) {
     if (folded == ignored) return true;
   }

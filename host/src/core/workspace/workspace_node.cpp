@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/text/ascii_case.h"
+
 namespace lorvane {
 
 Json listedNodeJson(const WorkspaceNode& node) {
@@ -23,14 +25,6 @@ Json listedNodesJson(const std::vector<WorkspaceNode>& nodes) {
   Json array = Json::array();
   for (const WorkspaceNode& node : nodes) array.push_back(listedNodeJson(node));
   return array;
-}
-
-std::string asciiFolded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
 }
 
 void sortByFoldedName(std::vector<WorkspaceNode>& nodes) {

@@ -22,9 +22,6 @@ struct WorkspaceNode {
 Json listedNodeJson(const WorkspaceNode& node);
 Json listedNodesJson(const std::vector<WorkspaceNode>& nodes);
 
-// `text` with ASCII letters folded to lower case; other bytes unchanged.
-std::string asciiFolded(std::string_view text);
-
 // Orders nodes by their folded names, byte by byte, keeping the enumeration order of equal
 // keys.
 void sortByFoldedName(std::vector<WorkspaceNode>& nodes);
