@@ -5,6 +5,7 @@
 import { isDesktopShell } from '@/ipc/channel';
 import { convertFileSrc } from '@/ipc/shell';
 import { resolveDocumentRelativePath, toFileUrl } from '@/paths/pagePaths';
+import { parseInertHtml } from './inertHtml';
 import { decodePercentEscapes } from './percentDecode';
 
 /** "reader": URLs the web view may load; "export": file URLs for the printing browser. */
@@ -12,16 +13,6 @@ export type ImageSourceMode = 'reader' | 'export';
 
 const KEPT_SCHEME = /^(?:https?|data|file|blob|asset):/i;
 const IMG_TAG = /<img[\s/>]/i;
-
-// A document without a browsing context: parsing into it neither runs nor loads anything.
-let inertDocument: Document | null = null;
-
-function parseFragment(html: string): HTMLElement {
-  inertDocument ??= document.implementation.createHTMLDocument('');
-  const container = inertDocument.createElement('div');
-  container.innerHTML = html;
-  return container;
-}
 
 function imageUrl(resolvedPath: string, mode: ImageSourceMode): string {
   if (mode === 'reader' && isDesktopShell()) return convertFileSrc(resolvedPath);
@@ -44,7 +35,7 @@ export function rewrittenImageSource(
 /** Points relative image sources at the document's folder. */
 export function rewriteImageSources(html: string, mdFilePath: string, mode: ImageSourceMode): string {
   if (!IMG_TAG.test(html)) return html;
-  const container = parseFragment(html);
+  const container = parseInertHtml(html);
   let changed = false;
   for (const image of container.querySelectorAll('img[src]')) {
     const source = rewrittenImageSource(image.getAttribute('src') ?? '', mdFilePath, mode);

@@ -1,6 +1,7 @@
 // Rendered documents are untrusted. Every run of rendered HTML passes through here before it
 // reaches the page; nothing is joined before sanitising.
 import createDOMPurify from 'dompurify';
+import { parseInertHtml } from './inertHtml';
 
 // A private instance, so its hooks apply to documents only.
 const purifier = createDOMPurify(window);
@@ -34,18 +35,14 @@ const CONFIG = {
   FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
 };
 
-// A document without a browsing context: parsing into it neither runs nor loads anything.
-// Given a string, the sanitiser builds a whole new document for every call, which dominates
-// the rendering of a long document cut into thousands of runs; parsing each run into an
-// element of this one document costs a fraction of that, and each run is still parsed and
-// sanitised on its own.
-let inertDocument: Document | null = null;
-
-/** Sanitised HTML with the HTML-only profile. */
+/**
+ * Sanitised HTML with the HTML-only profile. Given a string, the sanitiser builds a whole new
+ * document for every call, which dominates the rendering of a long document cut into
+ * thousands of runs; parsing each run into one inert document costs a fraction of that, and
+ * each run is still parsed and sanitised on its own.
+ */
 export function sanitizeHtml(html: string): string {
-  inertDocument ??= document.implementation.createHTMLDocument('');
-  const container = inertDocument.createElement('body');
-  container.innerHTML = html;
+  const container = parseInertHtml(html);
   purifier.sanitize(container, { ...CONFIG, IN_PLACE: true });
   return container.innerHTML;
 }
