@@ -5,9 +5,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-release}"
 
-# The page's build tools need Node.js 20.19 or later (Debian 12's own nodejs is 18).
-if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)'; then
-  echo "Node.js 20.19 or later is needed to build the page; found $(node --version)." >&2
+. "$root/scripts/node-env.sh"
+if ! lorvane_node_fits; then
+  echo "The page's tools need Node.js $(lorvane_node_range); found $(node --version 2>/dev/null || echo none)." \
+    "scripts/install-deps.sh brings one into .tools/node/." >&2
   exit 1
 fi
 

@@ -14,7 +14,8 @@ if [ "${1:-}" = "--with-tests" ]; then want+=("${test_pkgs[@]}"); fi
 
 missing=()
 for p in "${want[@]}"; do
-  # node and npm may come from outside Debian on a prepared machine; accept those.
+  # Any node and npm will do here, from Debian or not: install-node.sh below brings a newer
+  # node when this one is too old for the page, and fetches it with this npm.
   case "$p" in
     nodejs) command -v node >/dev/null && continue ;;
     npm) command -v npm >/dev/null && continue ;;
@@ -30,3 +31,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+"$(dirname "${BASH_SOURCE[0]}")/install-node.sh"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Makes sure a Node.js that the page's tools accept comes first on PATH for every entry point:
+# the node already on PATH when it fits, otherwise the pinned one from the npm registry,
+# unpacked into .tools/node/ (the npm packages node-linux-<arch> ship the binary itself).
+# Fetches with whatever npm is on PATH (Debian's does), and leaves the system's node alone.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/node-env.sh"
+
+installed_version() {
+  [ -x "$LORVANE_NODE_DIR/bin/node" ] && "$LORVANE_NODE_DIR/bin/node" --version 2>/dev/null
+}
+
+if [ "$(installed_version || true)" = "v$LORVANE_NODE_VERSION" ] && [ -x "$LORVANE_NODE_DIR/bin/npm" ]; then
+  exit 0
+fi
+# A node left from another pin (or half an install) would shadow the system's: judge without it.
+rm -rf "$LORVANE_NODE_DIR"
+if lorvane_node_fits; then exit 0; fi
+
+range="$(lorvane_node_range)"
+if ! package_and_integrity="$(lorvane_node_package)"; then
+  echo "No Node.js package for $(uname -m) on the npm registry; install Node.js $range yourself." >&2
+  exit 1
+fi
+read -r node_package node_integrity <<<"$package_and_integrity"
+if ! command -v npm >/dev/null 2>&1; then
+  echo "npm is needed to fetch Node.js $LORVANE_NODE_VERSION; run scripts/install-deps.sh." >&2
+  exit 1
+fi
+echo "node $(node --version 2>/dev/null || echo 'is missing'); the page needs $range:" \
+  "fetching $node_package@$LORVANE_NODE_VERSION and npm@$LORVANE_NPM_VERSION into .tools/node/"
+
+work="$(mktemp -d)"
+stage="$LORVANE_NODE_DIR.partial.$$"
+trap 'rm -rf "$work" "$stage"' EXIT
+# Outside the repository, so that no project .npmrc or package.json steers the fetch.
+(cd "$work" && npm pack --silent "$node_package@$LORVANE_NODE_VERSION" "npm@$LORVANE_NPM_VERSION" >/dev/null)
+node_tarball="$work/$node_package-$LORVANE_NODE_VERSION.tgz"
+npm_tarball="$work/npm-$LORVANE_NPM_VERSION.tgz"
+
+integrity_of() {
+  node -e 'const data = require("fs").readFileSync(process.argv[1]);
+    process.stdout.write("sha512-" + require("crypto").createHash("sha512").update(data).digest("base64"))' "$1"
+}
+for pair in "$node_tarball $node_integrity" "$npm_tarball $LORVANE_NPM_INTEGRITY"; do
+  read -r tarball expected <<<"$pair"
+  if [ "$(integrity_of "$tarball")" != "$expected" ]; then
+    echo "$(basename "$tarball") does not match its pinned integrity; not installing it." >&2
+    exit 1
+  fi
+done
+
+mkdir -p "$(dirname "$LORVANE_NODE_DIR")"
+# Keeps what the script downloads out of git without an entry in the repository's .gitignore.
+echo '*' >"$(dirname "$LORVANE_NODE_DIR")/.gitignore"
+# The layout of Node's own distribution: bin/node beside lib/node_modules/npm, so that npm
+# finds its own prefix next to the node it runs on.
+mkdir -p "$stage/lib/node_modules/npm"
+tar -xzf "$node_tarball" -C "$stage" --strip-components=1 --no-same-owner
+tar -xzf "$npm_tarball" -C "$stage/lib/node_modules/npm" --strip-components=1 --no-same-owner
+ln -s ../lib/node_modules/npm/bin/npm-cli.js "$stage/bin/npm"
+ln -s ../lib/node_modules/npm/bin/npx-cli.js "$stage/bin/npx"
+if [ "$("$stage/bin/node" --version)" != "v$LORVANE_NODE_VERSION" ]; then
+  echo "the fetched node does not run on this machine" >&2
+  exit 1
+fi
+# Another install running at the same time may have got there first, with the same pin.
+if ! mv -T "$stage" "$LORVANE_NODE_DIR" 2>/dev/null && [ "$(installed_version || true)" != "v$LORVANE_NODE_VERSION" ]; then
+  echo "could not put Node.js in place at $LORVANE_NODE_DIR" >&2
+  exit 1
+fi
+# The shell remembers where it found node before; it must look again.
+hash -r
+if ! lorvane_node_fits; then
+  echo "Node.js $LORVANE_NODE_VERSION does not satisfy ui/package.json's engines ($range); update the pin in scripts/node-env.sh." >&2
+  exit 1
+fi
+echo "node $(node --version), npm $(npm --version) in .tools/node/"
