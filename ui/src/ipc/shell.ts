@@ -1,10 +1,71 @@
-// The shell's own services the page may use. Each call is checked by the host against its
-// permission table; anything outside it is refused there.
+// The shell's own services the page may use, as one typed map: operation → arguments →
+// result. Each call is checked by the host against its permission table; anything outside it
+// is refused there.
 import { isDesktopShell, shellCall } from './channel';
 
+type NoArgs = Record<string, never>;
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  directory?: boolean;
+  multiple?: boolean;
+  title?: string;
+  filters?: FileFilter[];
+}
+
+export interface SaveDialogOptions {
+  title?: string;
+  defaultPath?: string;
+  filters?: FileFilter[];
+}
+
+export interface MessageDialogOptions {
+  message: string;
+  title?: string;
+  kind?: 'info' | 'warning' | 'error';
+  buttons?: 'ok' | 'yesNo';
+}
+
+export interface ShellOperations {
+  'app.name': { args: NoArgs; result: string };
+  'app.version': { args: NoArgs; result: string };
+  'app.identifier': { args: NoArgs; result: string };
+  'window.is_maximized': { args: NoArgs; result: boolean };
+  'window.is_fullscreen': { args: NoArgs; result: boolean };
+  'window.set_title': { args: { title: string }; result: null };
+  'window.minimize': { args: NoArgs; result: null };
+  'window.toggle_maximize': { args: NoArgs; result: null };
+  'window.start_dragging': { args: NoArgs; result: null };
+  'window.set_fullscreen': { args: { fullscreen: boolean }; result: null };
+  'window.close': { args: NoArgs; result: null };
+  'window.destroy': { args: NoArgs; result: null };
+  'window.intercept_close': { args: { intercept: boolean }; result: null };
+  'opener.open_url': { args: { url: string }; result: null };
+  'dialog.open': { args: OpenDialogOptions; result: string | string[] | null };
+  'dialog.save': { args: SaveDialogOptions; result: string | null };
+  'dialog.message': { args: MessageDialogOptions; result: boolean };
+}
+
+export type ShellOperation = keyof ShellOperations;
+
+/** Calls one shell service; resolves with its result or rejects with the shell's message. */
+export function shell<K extends ShellOperation>(
+  operation: K,
+  ...args: ShellOperations[K]['args'] extends NoArgs ? [] : [ShellOperations[K]['args']]
+): Promise<ShellOperations[K]['result']> {
+  return shellCall<ShellOperations[K]['result']>(
+    operation,
+    (args[0] ?? {}) as Record<string, unknown>,
+  );
+}
+
 /** Opens an http, https or mailto URL with the desktop's default program. */
-export function openUrl(url: string): Promise<void> {
-  return shellCall<void>('opener.open_url', { url });
+export function openUrl(url: string): Promise<null> {
+  return shell('opener.open_url', { url });
 }
 
 /**
@@ -16,19 +77,39 @@ export function convertFileSrc(absolutePath: string): string {
 }
 
 export const windowOps = {
-  minimize: () => shellCall<void>('window.minimize'),
-  toggleMaximize: () => shellCall<void>('window.toggle_maximize'),
-  isMaximized: () => shellCall<boolean>('window.is_maximized'),
-  setFullscreen: (fullscreen: boolean) => shellCall<void>('window.set_fullscreen', { fullscreen }),
-  isFullscreen: () => shellCall<boolean>('window.is_fullscreen'),
-  setTitle: (title: string) => shellCall<void>('window.set_title', { title }),
-  close: () => shellCall<void>('window.close'),
+  minimize: () => shell('window.minimize'),
+  toggleMaximize: () => shell('window.toggle_maximize'),
+  isMaximized: () => shell('window.is_maximized'),
+  setFullscreen: (fullscreen: boolean) => shell('window.set_fullscreen', { fullscreen }),
+  isFullscreen: () => shell('window.is_fullscreen'),
+  setTitle: (title: string) => shell('window.set_title', { title }),
+  close: () => shell('window.close'),
+  destroy: () => shell('window.destroy'),
+  interceptClose: (intercept: boolean) => shell('window.intercept_close', { intercept }),
+};
+
+function singlePath(result: string | string[] | null): string | null {
+  if (typeof result === 'string') return result;
+  if (Array.isArray(result)) return result[0] ?? null;
+  return null;
+}
+
+export const dialogs = {
+  /** One file, or null when the dialog was cancelled. */
+  openFile: async (filters: FileFilter[]) =>
+    singlePath(await shell('dialog.open', { multiple: false, directory: false, filters })),
+  /** One folder, or null when the dialog was cancelled. */
+  pickFolder: async () => singlePath(await shell('dialog.open', { multiple: false, directory: true })),
+  saveFile: (options: SaveDialogOptions) => shell('dialog.save', options),
+  /** A Yes/No question; true for Yes. */
+  ask: (message: string, title?: string) =>
+    shell('dialog.message', { message, title, kind: 'warning', buttons: 'yesNo' }),
 };
 
 export const appInfo = {
-  name: () => shellCall<string>('app.name'),
-  version: () => shellCall<string>('app.version'),
-  identifier: () => shellCall<string>('app.identifier'),
+  name: () => shell('app.name'),
+  version: () => shell('app.version'),
+  identifier: () => shell('app.identifier'),
 };
 
 export { isDesktopShell };

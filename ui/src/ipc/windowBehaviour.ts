@@ -5,13 +5,14 @@ import { openUrl } from './shell';
 
 const DRAG_REGION_ATTRIBUTE = 'data-drag-region';
 const OPENABLE_SCHEME = /^(https?|mailto|tel):/i;
-const INTERACTIVE = 'button, input, select, textarea, a, [contenteditable="true"]';
 
-/** True when a press at `target` should move the window instead of reaching the page. */
+/**
+ * True when a press at `target` should move the window instead of reaching the page. The
+ * marker in its plain form covers the marked element itself, not what it contains, so a
+ * logo, a label or a button inside a marked block stays the page's.
+ */
 export function isDragRegionTarget(target: EventTarget | null): boolean {
-  if (!(target instanceof Element)) return false;
-  if (target.closest(INTERACTIVE)) return false;
-  return target.closest(`[${DRAG_REGION_ATTRIBUTE}]`) !== null;
+  return target instanceof Element && target.hasAttribute(DRAG_REGION_ATTRIBUTE);
 }
 
 /**

@@ -15,11 +15,13 @@ function clickOn(target: Element, init: MouseEventInit = {}): MouseEvent {
 }
 
 describe('drag regions', () => {
-  it('moves the window from the region but never from its controls', () => {
+  it('moves the window from the marked element itself, never from what it holds', () => {
     const root = fixture(
-      '<div data-drag-region><span id="t">Lorvane</span><button id="b"><i id="i"></i></button></div><p id="p"></p>',
+      '<div id="r" data-drag-region><span id="t">Lorvane</span><button id="b"><i id="i"></i></button></div><p id="p"></p>',
     );
-    expect(isDragRegionTarget(root.querySelector('#t'))).toBe(true);
+    expect(isDragRegionTarget(root.querySelector('#r'))).toBe(true);
+    expect(isDragRegionTarget(root.querySelector('#t'))).toBe(false);
+    expect(isDragRegionTarget(root.querySelector('#b'))).toBe(false);
     expect(isDragRegionTarget(root.querySelector('#i'))).toBe(false);
     expect(isDragRegionTarget(root.querySelector('#p'))).toBe(false);
     expect(isDragRegionTarget(null)).toBe(false);

@@ -1,0 +1,20 @@
+// Everything the host sends to the page unasked, as one typed map: the two change events of
+// the file system and the window's own notifications.
+import { listen } from './channel';
+import type { DocumentChange } from './records';
+
+export interface HostEvents {
+  'workspace-fs-changed': null;
+  'document-fs-changed': DocumentChange;
+  'window-close-requested': null;
+  'window-resized': { width: number; height: number; maximized: boolean; fullscreen: boolean };
+  'window-file-drop': { paths: string[] };
+}
+
+/** Listens to one host event; returns the function that stops listening. */
+export function onHostEvent<K extends keyof HostEvents>(
+  event: K,
+  handler: (payload: HostEvents[K]) => void,
+): () => void {
+  return listen<HostEvents[K]>(event, handler);
+}

@@ -1,0 +1,17 @@
+// The reader root's own messages, each written once.
+export const READER_MESSAGES = {
+  openMarkdownFirst: '请先打开 Markdown 文件。',
+  externalEditorFailed: '打开外部编辑器失败：',
+  externalEditorDesktopOnly: '仅桌面版支持用外部编辑器打开。',
+  copyPathFailed: '复制路径失败: ',
+  dropRefusedBefore: '不支持拖入该类型文件：',
+  dropRefusedAfter: '（仅 .md / .markdown / .txt）',
+  emptyHint: '点击左侧 ☰ 或图标打开 Markdown（一期只读）。',
+} as const;
+
+/** The text the error line shows for a failure: a host's message as it is, else its text form. */
+export function errorText(reason: unknown): string {
+  if (typeof reason === 'string') return reason;
+  if (reason instanceof Error) return reason.name === 'HostError' ? reason.message : String(reason);
+  return String(reason);
+}
