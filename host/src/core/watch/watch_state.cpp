@@ -53,8 +53,8 @@ FsNoticeHandler documentHandler(QuietEmitter& quietEmitter, EventEmitter& events
 
 }  // namespace
 
-WorkspaceWatchState::WorkspaceWatchState()
-    : quietEmitter_(workspaceChangeGeneration, WORKSPACE_QUIET_DELAY) {}
+WorkspaceWatchState::WorkspaceWatchState(std::chrono::milliseconds quietDelay)
+    : quietEmitter_(workspaceChangeGeneration, quietDelay) {}
 
 WorkspaceWatchState::~WorkspaceWatchState() = default;
 
@@ -87,8 +87,8 @@ bool WorkspaceWatchState::isWatching() const {
   return notifier_ != nullptr;
 }
 
-DocumentWatchState::DocumentWatchState()
-    : quietEmitter_(documentChangeGeneration, DOCUMENT_QUIET_DELAY) {}
+DocumentWatchState::DocumentWatchState(std::chrono::milliseconds quietDelay)
+    : quietEmitter_(documentChangeGeneration, quietDelay) {}
 
 DocumentWatchState::~DocumentWatchState() = default;
 

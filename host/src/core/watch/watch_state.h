@@ -13,7 +13,8 @@
 
 namespace lorvane {
 
-// How long a burst of changes must be quiet before the page hears of it.
+// How long a burst of changes must be quiet before the page hears of it, unless a state is
+// given another delay (tests use short ones to run quickly).
 inline constexpr std::chrono::milliseconds WORKSPACE_QUIET_DELAY{2500};
 inline constexpr std::chrono::milliseconds DOCUMENT_QUIET_DELAY{800};
 
@@ -21,7 +22,7 @@ inline constexpr std::chrono::milliseconds DOCUMENT_QUIET_DELAY{800};
 // the life of the process. Its delayed emits outlive any one notifier, never the state.
 class WorkspaceWatchState {
  public:
-  WorkspaceWatchState();
+  explicit WorkspaceWatchState(std::chrono::milliseconds quietDelay = WORKSPACE_QUIET_DELAY);
   ~WorkspaceWatchState();
   WorkspaceWatchState(const WorkspaceWatchState&) = delete;
   WorkspaceWatchState& operator=(const WorkspaceWatchState&) = delete;
@@ -41,7 +42,7 @@ class WorkspaceWatchState {
 // The current document notifier, or nothing.
 class DocumentWatchState {
  public:
-  DocumentWatchState();
+  explicit DocumentWatchState(std::chrono::milliseconds quietDelay = DOCUMENT_QUIET_DELAY);
   ~DocumentWatchState();
   DocumentWatchState(const DocumentWatchState&) = delete;
   DocumentWatchState& operator=(const DocumentWatchState&) = delete;

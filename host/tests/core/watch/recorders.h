@@ -32,23 +32,17 @@ class RecordingEmitter final : public EventEmitter {
     changed_.notify_all();
   }
 
-  // Waits until at least `count` events arrived or `timeout` passed; answers all of them.
+  // Waits until `done` holds for the events so far or `timeout` passed; answers all of them.
+  std::vector<Event> waitUntil(const std::function<bool(const std::vector<Event>&)>& done,
+                               std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, timeout, [&] { return done(events_); });
+    return events_;
+  }
+
   std::vector<Event> waitForCount(size_t count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, timeout, [&] { return events_.size() >= count; });
-    return events_;
-  }
-
-  // Every event so far, after waiting `quiet` for more.
-  std::vector<Event> after(std::chrono::milliseconds quiet) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, quiet, [] { return false; });
-    return events_;
-  }
-
-  void clear() {
-    std::lock_guard lock(mutex_);
-    events_.clear();
+    return waitUntil([count](const std::vector<Event>& events) { return events.size() >= count; },
+                     timeout);
   }
 
  private:

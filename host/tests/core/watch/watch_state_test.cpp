@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/watch/recorders.h"
@@ -13,7 +14,6 @@
 namespace lorvane {
 namespace {
 
-using namespace std::chrono_literals;
 using testing_support::Clock;
 using testing_support::OpenFileCeiling;
 using testing_support::RecordingEmitter;
@@ -24,45 +24,57 @@ void append(const std::string& path, const char* text) {
   std::ofstream(path, std::ios::app) << text;
 }
 
-// The waits below use the real quiet delays: 2.5 s for the workspace, 800 ms for the document.
+// Quiet delays far shorter than the program's keep these tests quick. Pauses inside a burst
+// stay well below them, so that a busy machine does not split a burst in two.
+constexpr std::chrono::milliseconds kQuiet{200};
+constexpr std::chrono::milliseconds kWithinBurst{40};
+// Changes a test expects no event from come this long before a sentinel change, so that an
+// event they wrongly caused goes out on its own, ahead of the sentinel's.
+constexpr std::chrono::milliseconds kBeforeSentinel = 2 * kQuiet;
+constexpr std::chrono::milliseconds kPatience{5000};
 
 TEST(WorkspaceWatch, OneEventAfterABurstQuietensNoneForContentSavesOneForANewFolder) {
   ScratchTree tree;
   const std::string existing = tree.file("existing.md", "v1");
   RecordingEmitter events;
-  WorkspaceWatchState state;
+  WorkspaceWatchState state(kQuiet);
   ASSERT_TRUE(state.sync({tree.path("missing"), tree.root()}, events).ok());
   ASSERT_TRUE(state.isWatching());
 
-  // A burst longer than nothing, with pauses shorter than the quiet delay.
+  // A burst lasting longer than the quiet delay, with pauses shorter than it.
   const std::vector<std::function<void()>> burst{
       [&] { tree.file("a.md"); },
       [&] { tree.file("deep/er/b.markdown"); },
       [&] { fs::rename(tree.path("a.md"), tree.path("c.md")); },
       [&] { fs::remove(tree.path("c.md")); },
       [&] { tree.file("deep/er/c.MD"); },
+      [&] { tree.file("deep/d.md"); },
+      [&] { fs::remove(tree.path("deep/d.md")); },
   };
   Clock::time_point lastChange;
-  for (const auto& change : burst) {
-    change();
+  for (size_t i = 0; i < burst.size(); ++i) {
+    if (i > 0) std::this_thread::sleep_for(kWithinBurst);
+    // Taken before the change: the notifier may see it before this thread runs again.
     lastChange = Clock::now();
-    std::this_thread::sleep_for(400ms);
+    burst[i]();
   }
-  auto received = events.waitForCount(1, 6s);
+  auto received = events.waitForCount(1, kPatience);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].name, "workspace-fs-changed");
   EXPECT_TRUE(received[0].payload.is_null());
-  EXPECT_GE(received[0].at - lastChange, WORKSPACE_QUIET_DELAY);
-  EXPECT_EQ(events.after(500ms).size(), 1u);
+  EXPECT_GE(received[0].at - lastChange, kQuiet);
 
-  events.clear();
   append(existing, "v2");
   tree.file("existing.md", "v3");
   tree.file("notes.txt", "not markdown");
-  EXPECT_TRUE(events.after(4s).empty());
-
+  std::this_thread::sleep_for(kBeforeSentinel);
+  const Clock::time_point sentinel = Clock::now();
   fs::create_directory(tree.path("new-folder"));
-  EXPECT_EQ(events.waitForCount(1, 6s).size(), 1u);
+  received = events.waitUntil(
+      [sentinel](const auto& all) { return !all.empty() && all.back().at >= sentinel; },
+      kPatience);
+  // The burst's event and the new folder's, nothing for the saves or a second for the burst.
+  EXPECT_EQ(received.size(), 2u);
 }
 
 TEST(WorkspaceWatch, SyncReplacesTheWatchOrStopsItWhenNoRootIsAFolder) {
@@ -81,59 +93,89 @@ TEST(WorkspaceWatch, SyncReplacesTheWatchOrStopsItWhenNoRootIsAFolder) {
   }
 }
 
-TEST(DocumentWatch, CoalescesSavesReportsRemovalAtOnceAndResyncCancelsAWaitingModified) {
+// A document beside others, watched by the path text the page sends, which every event
+// carries exactly as sent.
+struct WatchedDocument {
+  WatchedDocument() { tree.file("doc.md", "v1"); }
+
   ScratchTree tree;
-  const std::string folder = tree.folder("folder");
-  const std::string other = tree.file("other.md", "x");
-  tree.file("doc.md", "v1");
-  // The payload carries the path exactly as sent.
   const std::string doc = tree.root() + "//doc.md";
-  const auto change = [&doc](const char* kind) {
-    return Json::object({{"path", doc}, {"kind", kind}}).dump();
-  };
   RecordingEmitter events;
-  DocumentWatchState state;
+  DocumentWatchState state{kQuiet};
+
+  std::string change(const char* kind) const {
+    return Json::object({{"path", doc}, {"kind", kind}}).dump();
+  }
+  // The payloads of every event so far, once there are `count` of them.
+  std::vector<std::string> payloads(size_t count) {
+    std::vector<std::string> dumped;
+    for (const auto& event : events.waitForCount(count, kPatience)) {
+      EXPECT_EQ(event.name, "document-fs-changed");
+      dumped.push_back(event.payload.dump());
+    }
+    return dumped;
+  }
+};
+
+TEST(DocumentWatch, CoalescesSavesAndReportsARemovalAtOnceWithoutCancellingAWaitingModified) {
+  WatchedDocument w;
+  const std::string folder = w.tree.folder("folder");
+  const std::string other = w.tree.file("other.md", "x");
 
   // Leading paths that are not regular files are passed over; later ones are not watched.
-  ASSERT_TRUE(state.sync({folder, tree.path("missing.md"), doc, other}, events).ok());
-  append(doc, "v2");
+  ASSERT_TRUE(w.state.sync({folder, w.tree.path("missing.md"), w.doc, other}, w.events).ok());
+  append(w.doc, "v2");
   append(other, "y");
-  std::this_thread::sleep_for(300ms);
-  append(doc, "v3");
+  std::this_thread::sleep_for(kWithinBurst);
   const Clock::time_point lastSave = Clock::now();
-  auto received = events.waitForCount(1, 3s);
+  append(w.doc, "v3");
+  const auto received = w.events.waitForCount(1, kPatience);
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].name, "document-fs-changed");
-  EXPECT_EQ(received[0].payload.dump(), change("modified"));
-  EXPECT_GE(received[0].at - lastSave, DOCUMENT_QUIET_DELAY);
-  EXPECT_EQ(events.after(300ms).size(), 1u);
+  EXPECT_EQ(received[0].payload.dump(), w.change("modified"));
+  EXPECT_GE(received[0].at - lastSave, kQuiet);
 
-  // A removal does not wait, nor cancel the "modified" already waiting.
-  events.clear();
-  append(doc, "v4");
-  fs::remove(doc);
-  received = events.waitForCount(2, 3s);
-  ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[0].payload.dump(), change("removed"));
-  EXPECT_EQ(received[1].payload.dump(), change("modified"));
+  append(w.doc, "v4");
+  fs::remove(w.doc);
+  EXPECT_EQ(w.payloads(3), (std::vector<std::string>{w.change("modified"), w.change("removed"),
+                                                     w.change("modified")}));
+}
 
-  // An editor's save by renaming a new file over the document is a removal.
-  events.clear();
-  tree.file("doc.md", "v5");
-  ASSERT_TRUE(state.sync({doc}, events).ok());
-  const std::string temp = tree.file("doc.md.tmp", "v6");
-  fs::rename(temp, doc);
-  received = events.after(1200ms);
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].payload.dump(), change("removed"));
-
-  // Syncing again within the quiet delay cancels the waiting "modified".
-  events.clear();
-  ASSERT_TRUE(state.sync({doc}, events).ok());
-  append(doc, "v7");
-  std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(state.sync({doc}, events).ok());
-  EXPECT_TRUE(events.after(1500ms).empty());
+// Each case leaves the document in place, watched, with no event expected; a removal made
+// once any wrongly caused "modified" would have gone out is the only event that may follow.
+TEST(DocumentWatch, NoModifiedAfterAReplacingSaveOrAResyncWithinTheQuietDelay) {
+  struct Case {
+    const char* description;
+    std::function<void(WatchedDocument&)> act;
+    std::vector<const char*> kinds;
+  };
+  const std::vector<Case> cases{
+      {"an editor's save by renaming a new file over the document is a removal",
+       [](WatchedDocument& w) {
+         fs::rename(w.tree.file("doc.md.tmp", "v2"), w.doc);
+         ASSERT_EQ(w.payloads(1), std::vector<std::string>{w.change("removed")});
+         std::this_thread::sleep_for(kBeforeSentinel);
+         ASSERT_TRUE(w.state.sync({w.doc}, w.events).ok());
+       },
+       {"removed", "removed"}},
+      {"syncing again cancels the waiting modified",
+       [](WatchedDocument& w) {
+         append(w.doc, "v2");
+         std::this_thread::sleep_for(kWithinBurst);
+         ASSERT_TRUE(w.state.sync({w.doc}, w.events).ok());
+         std::this_thread::sleep_for(kBeforeSentinel);
+       },
+       {"removed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    WatchedDocument w;
+    ASSERT_TRUE(w.state.sync({w.doc}, w.events).ok());
+    c.act(w);
+    fs::remove(w.doc);
+    std::vector<std::string> expected;
+    for (const char* kind : c.kinds) expected.push_back(w.change(kind));
+    EXPECT_EQ(w.payloads(expected.size()), expected);
+  }
 }
 
 TEST(DocumentWatch, WatchesNothingForFoldersOrMissingFiles) {
