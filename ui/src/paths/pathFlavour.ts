@@ -9,6 +9,8 @@ export interface PathFlavour {
   resolveDocumentRelativePath(mdFilePath: string, reference: string): string;
   /** A `file:///` URL for a path, each segment percent-encoded. */
   toFileUrl(path: string): string;
+  /** A path as the user reads it (the status bar): in the platform's own separators. */
+  displayPath(path: string): string;
 }
 
 /**

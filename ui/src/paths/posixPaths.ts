@@ -31,4 +31,6 @@ export const posixPaths: PathFlavour = {
   documentFolder,
   resolveDocumentRelativePath,
   toFileUrl,
+  // A backslash is an ordinary character of a POSIX name; nothing is rewritten.
+  displayPath: (path) => path,
 };

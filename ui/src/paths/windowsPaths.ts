@@ -61,4 +61,5 @@ export const windowsPaths: PathFlavour = {
   documentFolder,
   resolveDocumentRelativePath,
   toFileUrl,
+  displayPath: (path) => path.replace(/\//g, '\\'),
 };

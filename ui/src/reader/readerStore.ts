@@ -2,6 +2,7 @@
 // the session record and the side panels. Plain state and operations; `useReaderRoot` ties
 // them to the page's life and `App` draws them.
 import { computed, reactive, ref, shallowRef } from 'vue';
+import { pagePaths } from '@/paths/pagePaths';
 import { emptyExtensions, type ReaderExtensions } from './extensions';
 import { errorText, READER_MESSAGES } from './messages';
 import { clampPanelWidth, panelPrefsRecord } from './panelPrefs';
@@ -10,7 +11,6 @@ import type { ReaderServices } from './services';
 import { sessionRecord } from './session';
 import {
   closeTab,
-  displayPathOf,
   keepOnly,
   tabsKeptBy,
   type CloseScope,
@@ -59,7 +59,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
   const activePath = computed(() => activeTab.value?.path ?? '');
   const activeEncoding = computed(() => activeTab.value?.encoding ?? '');
   const activeText = computed(() => activeTab.value?.content ?? '');
-  const displayPath = computed(() => displayPathOf(activePath.value));
+  const displayPath = computed(() => pagePaths().displayPath(activePath.value));
   const hasContent = computed(() => activeText.value.trim() !== '');
 
   let saveTimer: ReturnType<typeof setTimeout> | null = null;

@@ -19,11 +19,6 @@ export function fileNameOf(path: string): string {
   return name === '' ? path : name;
 }
 
-/** The path as shown in the status bar: every slash a backslash. */
-export function displayPathOf(path: string): string {
-  return path.replace(/\//g, '\\');
-}
-
 /**
  * Closes one tab. The active tab's place goes to its right neighbour, else its left one.
  * Null when the id is not open.

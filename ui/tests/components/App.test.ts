@@ -1,22 +1,22 @@
-// The first page with a stand-in host: it opens the launch document in the reader with its
-// outline and find bar, and shows the host's message when reading fails.
+// The reader's root with a stand-in host: the regions in order, the start sequence (restore
+// before the launch file), the outline in its side panel, find, and the error line.
 import { flushPromises, mount } from '@vue/test-utils';
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import features from '../fixtures/features.md?raw';
 
 const host = vi.hoisted(() => {
   const state = {
-    commands: [] as { name: string; args: unknown }[],
+    messages: [] as { kind: string; name?: string; op?: string; args: unknown }[],
     answer: (name: string, _args: unknown): Promise<unknown> => Promise.reject(new Error(`unexpected ${name}`)),
   };
   Object.assign(window, {
     webkit: {
       messageHandlers: {
         lorvane: {
-          postMessage: (message: { kind: string; name: string; args: unknown }) => {
-            if (message.kind !== 'command') return Promise.resolve(null);
-            state.commands.push({ name: message.name, args: message.args });
-            return state.answer(message.name, message.args);
+          postMessage: (message: { kind: string; name?: string; op?: string; args: unknown }) => {
+            state.messages.push(message);
+            if (message.kind !== 'command') return Promise.resolve(message.op === 'window.is_maximized' ? false : null);
+            return state.answer(message.name!, message.args);
           },
         },
       },
@@ -27,50 +27,95 @@ const host = vi.hoisted(() => {
 });
 
 import App from '@/App.vue';
+import { STORAGE_KEYS } from '@/storage/persisted';
 
 const DOC = '/home/u/docs/features.md';
+const files: Record<string, string> = { [DOC]: features, '/home/u/docs/b.md': '# B\n\ntext' };
 
-function answerWith(launch: string | null, read: () => Promise<unknown>): void {
-  host.answer = (name) => {
+function answerWith(launch: string | null): void {
+  host.answer = (name, args) => {
     if (name === 'take_launch_file') return Promise.resolve(launch);
-    if (name === 'read_text_file') return read();
+    if (name === 'read_text_file') {
+      const path = (args as { path: string }).path;
+      const content = files[path];
+      return content === undefined
+        ? Promise.reject(`读取失败: ${path}: No such file or directory (os error 2)`)
+        : Promise.resolve({ path, encoding: 'UTF-8', content });
+    }
     return Promise.reject(new Error(`unexpected ${name}`));
   };
 }
 
+const commands = () => host.messages.filter((m) => m.kind === 'command').map((m) => [m.name, m.args]);
+
 beforeEach(() => {
-  host.commands.length = 0;
+  host.messages.length = 0;
+  localStorage.clear();
 });
 
 afterEach(() => {
   document.body.innerHTML = '';
 });
 
-test('opens the launch document in the reader with its outline on the right', async () => {
-  answerWith(DOC, () => Promise.resolve({ path: DOC, encoding: 'UTF-8', content: features }));
+test('lays out the regions in order and opens the launch document with its outline', async () => {
+  answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
 
-  expect(host.commands).toEqual([
-    { name: 'take_launch_file', args: {} },
-    { name: 'read_text_file', args: { path: DOC } },
+  expect(commands()).toEqual([
+    ['take_launch_file', {}],
+    ['read_text_file', { path: DOC }],
   ]);
-  expect(wrapper.find('[data-drag-region]').exists()).toBe(true);
-  expect(wrapper.find('.error-line').exists()).toBe(false);
-  const body = wrapper.get('.first-page-body');
-  expect([...body.element.children].map((child) => child.className)).toEqual(['reader-scroll', 'outline-panel']);
+  const main = wrapper.get('.shell > .shell-main');
+  expect([...main.element.children].map((child) => child.className)).toEqual([
+    'titlebar',
+    'tab-bar',
+    'workspace',
+    'status-bar',
+  ]);
+  expect(wrapper.get('.shell').element.firstElementChild?.className).toBe('left-rail');
+  const work = wrapper.get('.workspace');
+  expect([...work.element.children].map((child) => child.getAttribute('aria-label') ?? child.className)).toEqual([
+    '工作区',
+    '目录',
+    'main-column',
+  ]);
   expect(wrapper.find('.reader-scroll > main.reader-page > article.markdown-reader').exists()).toBe(true);
-  expect(wrapper.get('.markdown-reader img').attributes('src')).toBe(
-    'asset://localhost/%2Fhome%2Fu%2Fdocs%2Fimages%2Fsample.png',
+  expect(wrapper.findAll('.doc-tab').map((tab) => tab.text())).toEqual(['features.md×']);
+  expect(wrapper.get('.status-path').text()).toBe(DOC);
+  expect(wrapper.get('.status-encoding').text()).toBe('UTF-8');
+  expect(wrapper.findAll('.side-panel .toc-text').map((text) => text.text())).toContain('Q&A 入门');
+  expect(host.messages).toContainEqual({ kind: 'shell', op: 'window.intercept_close', args: { intercept: true } });
+  wrapper.unmount();
+});
+
+test('restores the stored tabs before opening the launch file, which ends up active', async () => {
+  localStorage.setItem(
+    STORAGE_KEYS.session,
+    JSON.stringify({ version: 1, tabPaths: ['/home/u/docs/b.md', '/home/u/gone.md'], activeTabPath: '/home/u/docs/b.md', toc: false }),
   );
-  expect(wrapper.findAll('.outline-panel .toc-text').map((text) => text.text())).toEqual([
-    'Lorvane features', 'Pictures', 'Code', 'Table', 'Link clicks', 'Usage', 'Setup guide', 'Intro', 'Intro', 'Q&A 入门',
+  answerWith(DOC);
+  const wrapper = mount(App, { attachTo: document.body });
+  await flushPromises();
+
+  expect(commands()).toEqual([
+    ['read_text_file', { path: '/home/u/docs/b.md' }],
+    ['read_text_file', { path: '/home/u/gone.md' }],
+    ['take_launch_file', {}],
+    ['read_text_file', { path: DOC }],
   ]);
+  expect(wrapper.findAll('.doc-tab').map((tab) => tab.attributes('title'))).toEqual(['/home/u/docs/b.md', DOC]);
+  expect(wrapper.get('.doc-tab.active').attributes('title')).toBe(DOC);
+  expect(wrapper.find('.error').exists()).toBe(false);
+  // The outline was hidden in the stored session: the rail offers it back.
+  expect(wrapper.findAll('.side-panel').map((p) => p.attributes('aria-label'))).toEqual(['工作区']);
+  await wrapper.get('.rail-panel-tab[title="展开目录"]').trigger('click');
+  expect(wrapper.findAll('.side-panel').map((p) => p.attributes('aria-label'))).toEqual(['工作区', '目录']);
   wrapper.unmount();
 });
 
 test('an outline click marks the entry and scrolls its heading to the top', async () => {
-  answerWith(DOC, () => Promise.resolve({ path: DOC, encoding: 'UTF-8', content: features }));
+  answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
   const scrolled: [string, unknown][] = [];
@@ -84,13 +129,11 @@ test('an outline click marks the entry and scrolls its heading to the top', asyn
 
   expect(wrapper.get('.toc-link--active').attributes('data-toc-id')).toBe('intro-1');
   expect(scrolled).toContainEqual(['intro-1', { behavior: 'smooth', block: 'start' }]);
-  const heading = wrapper.get('.reader-scroll #intro-1');
-  expect(heading.text()).toBe('Intro');
   wrapper.unmount();
 });
 
-test('Ctrl+F and the title bar button open the find bar', async () => {
-  answerWith(DOC, () => Promise.resolve({ path: DOC, encoding: 'UTF-8', content: features }));
+test('Ctrl+F and the rail find button open the find bar under the tab bar', async () => {
+  answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
   expect(wrapper.find('.find-bar').exists()).toBe(false);
@@ -99,34 +142,49 @@ test('Ctrl+F and the title bar button open the find bar', async () => {
   document.dispatchEvent(ctrlF);
   await flushPromises();
   expect(ctrlF.defaultPrevented).toBe(true);
-  expect(wrapper.find('.find-bar').exists()).toBe(true);
+  expect(wrapper.get('.tab-bar').element.nextElementSibling?.className).toBe('find-bar');
   expect(document.activeElement).toBe(wrapper.get('.find-bar input').element);
 
   await wrapper.get('.find-bar-close').trigger('click');
   expect(wrapper.find('.find-bar').exists()).toBe(false);
-  await wrapper.get('.find-toggle').trigger('click');
+  await wrapper.get('.rail-btn[title="查找"]').trigger('click');
   expect(wrapper.find('.find-bar').exists()).toBe(true);
   wrapper.unmount();
 });
 
-test("a failed read shows the host's message and no document", async () => {
-  const message = '读取文件失败: /home/u/missing.md: No such file or directory (os error 2)';
-  answerWith('/home/u/missing.md', () => Promise.reject(message));
+test("a failed launch read shows the host's message, no tab and the empty hint", async () => {
+  answerWith('/home/u/missing.md');
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
-  expect(wrapper.get('.error-line').text()).toBe(message);
-  expect(wrapper.find('.reader-scroll').exists()).toBe(false);
-  expect(wrapper.find('.outline-panel').exists()).toBe(false);
-  expect(wrapper.get('.find-toggle').attributes('disabled')).toBeDefined();
+  expect(wrapper.get('.error').text()).toBe('读取失败: /home/u/missing.md: No such file or directory (os error 2)');
+  expect(wrapper.find('.tab-bar').exists()).toBe(false);
+  expect(wrapper.find('.status-bar').exists()).toBe(false);
+  expect(wrapper.get('.empty').text()).toBe('点击左侧 ☰ 或图标打开 Markdown（一期只读）。');
   wrapper.unmount();
 });
 
-test('without a launch file the page stays empty', async () => {
-  answerWith(null, () => Promise.reject(new Error('not asked')));
+test('closing the only tab hides the tab and status bars and shows the hint', async () => {
+  answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
-  expect(host.commands.map((command) => command.name)).toEqual(['take_launch_file']);
-  expect(wrapper.find('.reader-scroll').exists()).toBe(false);
+  await wrapper.get('.doc-tab-close').trigger('click');
+  expect(wrapper.find('.tab-bar').exists()).toBe(false);
+  expect(wrapper.find('.status-bar').exists()).toBe(false);
   expect(wrapper.find('.empty').exists()).toBe(true);
+  wrapper.unmount();
+});
+
+test('a close request writes the session before the window goes', async () => {
+  answerWith(DOC);
+  const wrapper = mount(App, { attachTo: document.body });
+  await flushPromises();
+  expect(localStorage.getItem(STORAGE_KEYS.session)).toBeNull();
+  window.dispatchEvent(
+    new CustomEvent('lorvane-host-event', { detail: JSON.stringify({ event: 'window-close-requested', payload: null }) }),
+  );
+  await flushPromises();
+  expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.session)!).tabPaths).toEqual([DOC]);
+  const ops = host.messages.filter((m) => m.kind === 'shell').map((m) => m.op);
+  expect(ops.at(-1)).toBe('window.destroy');
   wrapper.unmount();
 });

@@ -76,7 +76,7 @@ describe('opening documents', () => {
     await store.openDocument('/d/b.md');
     expect(paths()).toEqual(['/d/a.md', '/d/b.md']);
     expect(store.activePath.value).toBe('/d/b.md');
-    expect(store.displayPath.value).toBe('\\d\\b.md');
+    expect(store.displayPath.value).toBe('/d/b.md');
     expect(storedRecent()).toEqual(['/d/b.md', '/d/a.md']);
   });
 
