@@ -13,9 +13,17 @@ installed_version() {
 if [ "$(installed_version || true)" = "v$LORVANE_NODE_VERSION" ] && [ -x "$LORVANE_NODE_DIR/bin/npm" ]; then
   exit 0
 fi
-# A node left from another pin (or half an install) would shadow the system's: judge without it.
-rm -rf "$LORVANE_NODE_DIR"
-if lorvane_node_fits; then exit 0; fi
+# What is in .tools/node/ now is from another pin or half an install. One that does not run
+# goes at once; one that runs may still serve to fetch its successor. Either way the
+# system's node is judged without it.
+if [ -e "$LORVANE_NODE_DIR" ] && ! { installed_version && [ -x "$LORVANE_NODE_DIR/bin/npm" ]; } >/dev/null; then
+  rm -rf "$LORVANE_NODE_DIR"
+fi
+system_path="$(echo ":$PATH:" | sed "s#:$LORVANE_NODE_DIR/bin:#:#g; s#^:##; s#:\$##")"
+if PATH="$system_path" lorvane_node_fits; then
+  rm -rf "$LORVANE_NODE_DIR"
+  exit 0
+fi
 
 range="$(lorvane_node_range)"
 if ! package_and_integrity="$(lorvane_node_package)"; then
@@ -64,6 +72,7 @@ if [ "$("$stage/bin/node" --version)" != "v$LORVANE_NODE_VERSION" ]; then
   echo "the fetched node does not run on this machine" >&2
   exit 1
 fi
+rm -rf "$LORVANE_NODE_DIR"
 # Another install running at the same time may have got there first, with the same pin.
 if ! mv -T "$stage" "$LORVANE_NODE_DIR" 2>/dev/null && [ "$(installed_version || true)" != "v$LORVANE_NODE_VERSION" ]; then
   echo "could not put Node.js in place at $LORVANE_NODE_DIR" >&2
