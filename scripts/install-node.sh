@@ -42,7 +42,13 @@ work="$(mktemp -d)"
 stage="$LORVANE_NODE_DIR.partial.$$"
 trap 'rm -rf "$work" "$stage"' EXIT
 # Outside the repository, so that no project .npmrc or package.json steers the fetch.
-(cd "$work" && npm pack --silent "$node_package@$LORVANE_NODE_VERSION" "npm@$LORVANE_NPM_VERSION" >/dev/null)
+if ! (cd "$work" && npm pack --loglevel=error "$node_package@$LORVANE_NODE_VERSION" "npm@$LORVANE_NPM_VERSION" >/dev/null); then
+  echo "could not fetch Node.js from the npm registry with $(command -v npm) (npm $(npm --version))" >&2
+  exit 1
+fi
+# Settings the machine gives its npm (a certificate authority, a proxy, a registry mirror)
+# must reach this one too, whose own global npmrc would sit in .tools/node/etc/.
+system_npmrc="$(readlink -f "$(npm config get globalconfig 2>/dev/null)" 2>/dev/null || true)"
 node_tarball="$work/$node_package-$LORVANE_NODE_VERSION.tgz"
 npm_tarball="$work/npm-$LORVANE_NPM_VERSION.tgz"
 
@@ -68,6 +74,10 @@ tar -xzf "$node_tarball" -C "$stage" --strip-components=1 --no-same-owner
 tar -xzf "$npm_tarball" -C "$stage/lib/node_modules/npm" --strip-components=1 --no-same-owner
 ln -s ../lib/node_modules/npm/bin/npm-cli.js "$stage/bin/npm"
 ln -s ../lib/node_modules/npm/bin/npx-cli.js "$stage/bin/npx"
+if [ -n "$system_npmrc" ] && [ -f "$system_npmrc" ]; then
+  mkdir -p "$stage/etc"
+  ln -s "$system_npmrc" "$stage/etc/npmrc"
+fi
 if [ "$("$stage/bin/node" --version)" != "v$LORVANE_NODE_VERSION" ]; then
   echo "the fetched node does not run on this machine" >&2
   exit 1
