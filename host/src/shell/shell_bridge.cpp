@@ -6,7 +6,9 @@
 #include "core/command/command_args.h"
 #include "core/fs/file_kind.h"
 #include "shell/app_identity.h"
+#include "shell/dialog_requests.h"
 #include "shell/page_origin.h"
+#include "shell/shell_args.h"
 #include "shell/shell_permissions.h"
 
 namespace lorvane {
@@ -15,19 +17,28 @@ namespace {
 struct Call {
   WindowControl& window;
   Opener& opener;
+  Dialogs& dialogs;
+  const std::shared_ptr<bool>& fileDialogOpen;
   std::string_view operation;
   const Json& args;
 
-  std::string string(const char* key) const { return CommandArgs(operation, args).string(key); }
-  bool boolean(const char* key) const {
-    if (!args.is_object() || !args.contains(key) || !args[key].is_boolean()) {
-      throw ArgumentError{"调用 " + std::string(operation) + " 的参数 " + key + " 应为布尔值"};
-    }
-    return args[key].get<bool>();
-  }
+  ShellArgs reader() const { return ShellArgs(operation, args); }
 };
 
-using Handler = Outcome (*)(const Call&);
+using Reply = ShellBridge::Reply;
+// Most operations answer at once; those that wait on the user answer through the reply.
+using AnswerNow = Outcome (*)(const Call&);
+using AnswerLater = void (*)(const Call&, Reply);
+
+struct Operation {
+  constexpr Operation(std::string_view operationName, AnswerNow handler)
+      : name(operationName), now(handler) {}
+  constexpr Operation(std::string_view operationName, AnswerLater handler)
+      : name(operationName), later(handler) {}
+  std::string_view name;
+  AnswerNow now = nullptr;
+  AnswerLater later = nullptr;
+};
 
 Json sizeJson(WindowControl::Size size) {
   return Json{{"width", size.width}, {"height", size.height}};
@@ -70,7 +81,53 @@ constexpr const char* const* kProductName = &identity::kProductName;
 constexpr const char* const* kVersion = &identity::kVersion;
 constexpr const char* const* kIdentifier = &identity::kIdentifier;
 
-constexpr std::pair<std::string_view, Handler> kOperations[] = {
+// One file dialog at a time: a second would stack on the first, and the page's answers
+// would no longer match its questions. Answers false, having replied, when one is open.
+bool claimFileDialog(const Call& call, const Reply& reply) {
+  if (*call.fileDialogOpen) {
+    reply(Outcome::failure("已有一个文件对话框打开，请先关闭它再调用 " +
+                           std::string(call.operation)));
+    return false;
+  }
+  *call.fileDialogOpen = true;
+  return true;
+}
+
+void openDialog(const Call& call, Reply reply) {
+  const OpenDialogOptions options = readOpenDialogArgs(call.operation, call.args);
+  if (!claimFileDialog(call, reply)) return;
+  call.dialogs.chooseToOpen(
+      options, [open = call.fileDialogOpen, multiple = options.multiple,
+                reply = std::move(reply)](std::vector<std::string> paths) {
+        *open = false;
+        if (paths.empty()) {
+          reply(Outcome::success(nullptr));
+        } else if (multiple) {
+          reply(Outcome::success(Json(std::move(paths))));
+        } else {
+          reply(Outcome::success(Json(std::move(paths.front()))));
+        }
+      });
+}
+
+void saveDialog(const Call& call, Reply reply) {
+  const SaveDialogOptions options = readSaveDialogArgs(call.operation, call.args);
+  if (!claimFileDialog(call, reply)) return;
+  call.dialogs.chooseToSave(
+      options, [open = call.fileDialogOpen, reply = std::move(reply)](std::optional<std::string> path) {
+        *open = false;
+        reply(Outcome::success(path ? Json(std::move(*path)) : Json(nullptr)));
+      });
+}
+
+void messageDialog(const Call& call, Reply reply) {
+  call.dialogs.showMessage(readMessageArgs(call.operation, call.args),
+                           [reply = std::move(reply)](bool accepted) {
+                             reply(Outcome::success(accepted));
+                           });
+}
+
+constexpr Operation kOperations[] = {
     {"app.name", constant<kProductName>},
     {"app.version", constant<kVersion>},
     {"app.identifier", constant<kIdentifier>},
@@ -91,7 +148,7 @@ constexpr std::pair<std::string_view, Handler> kOperations[] = {
     {"window.theme", query<&WindowControl::theme>},
     {"window.set_title",
      [](const Call& c) {
-       c.window.setTitle(c.string("title"));
+       c.window.setTitle(c.reader().string("title"));
        return Outcome::success(nullptr);
      }},
     {"window.minimize", act<&WindowControl::minimize>},
@@ -99,7 +156,7 @@ constexpr std::pair<std::string_view, Handler> kOperations[] = {
     {"window.start_dragging", act<&WindowControl::startDragging>},
     {"window.set_fullscreen",
      [](const Call& c) {
-       c.window.setFullscreen(c.boolean("fullscreen"));
+       c.window.setFullscreen(c.reader().boolean("fullscreen"));
        return Outcome::success(nullptr);
      }},
     {"window.close", act<&WindowControl::close>},
@@ -107,41 +164,52 @@ constexpr std::pair<std::string_view, Handler> kOperations[] = {
     {"webview.toggle_devtools", act<&WindowControl::toggleDevtools>},
     {"opener.open_url",
      [](const Call& c) {
-       const std::string url = c.string("url");
+       const std::string url = c.reader().string("url");
        if (!isOpenableUrl(url)) return Outcome::failure("不允许打开此链接: " + url);
        return openerResult(c.opener.openUrl(url));
      }},
     {"opener.open_path",
      [](const Call& c) {
-       const std::string path = c.string("path");
+       const std::string path = c.reader().string("path");
        if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
        return openerResult(c.opener.openPath(path));
      }},
     {"opener.reveal_item",
      [](const Call& c) {
        // Shows the folder that holds the item; file managers differ in how they select it.
-       const std::string path = c.string("path");
+       const std::string path = c.reader().string("path");
        if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
        return openerResult(c.opener.openPath(containingFolder(path)));
      }},
+    {"dialog.open", openDialog},
+    {"dialog.save", saveDialog},
+    {"dialog.message", messageDialog},
 };
 
 }  // namespace
 
-Outcome ShellBridge::call(std::string_view operation, const Json& args) {
+void ShellBridge::call(std::string_view operation, const Json& args, Reply reply) {
   if (!isPermittedShellCall(operation)) {
-    return Outcome::failure("不允许的调用: " + std::string(operation));
+    reply(Outcome::failure("不允许的调用: " + std::string(operation)));
+    return;
   }
-  for (const auto& [name, handler] : kOperations) {
-    if (name != operation) continue;
+  for (const Operation& entry : kOperations) {
+    if (entry.name != operation) continue;
+    const Call call{window_, opener_, dialogs_, fileDialogOpen_, operation, args};
     try {
-      return handler(Call{window_, opener_, operation, args});
+      if (entry.now) {
+        reply(entry.now(call));
+      } else {
+        // Arguments are read before anything is shown, so a rejection is the only answer.
+        entry.later(call, reply);
+      }
     } catch (const ArgumentError& error) {
-      return Outcome::failure(error.message);
+      reply(Outcome::failure(error.message));
     }
+    return;
   }
   // Granted by the table but served by a service that is not part of this build yet.
-  return Outcome::failure("此版本尚未提供: " + std::string(operation));
+  reply(Outcome::failure("此版本尚未提供: " + std::string(operation)));
 }
 
 }  // namespace lorvane

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "core/command/host_services.h"
 #include "core/command/outcome.h"
 #include "core/json.h"
+#include "shell/dialogs.h"
 #include "shell/window_control.h"
 
 namespace lorvane {
@@ -13,13 +16,21 @@ namespace lorvane {
 // permission table first. Main thread only.
 class ShellBridge {
  public:
-  ShellBridge(WindowControl& window, Opener& opener) : window_(window), opener_(opener) {}
+  using Reply = std::function<void(Outcome)>;
 
-  Outcome call(std::string_view operation, const Json& args);
+  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs)
+      : window_(window), opener_(opener), dialogs_(dialogs) {}
+
+  // Answers through `reply` exactly once, on the main thread: before returning for most
+  // operations, later for those that wait on the user (the dialogs).
+  void call(std::string_view operation, const Json& args, Reply reply);
 
  private:
   WindowControl& window_;
   Opener& opener_;
+  Dialogs& dialogs_;
+  // Shared with the answer of the open file dialog, which may outlive a call.
+  std::shared_ptr<bool> fileDialogOpen_ = std::make_shared<bool>(false);
 };
 
 }  // namespace lorvane

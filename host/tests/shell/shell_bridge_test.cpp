@@ -43,43 +43,263 @@ struct RecordingOpener : Opener {
   }
 };
 
+// Keeps every dialog "open" until the test answers it, as the user would, later.
+struct PendingDialogs : Dialogs {
+  std::vector<OpenDialogOptions> opened;
+  std::vector<SaveDialogOptions> saved;
+  std::vector<MessageOptions> messages;
+  std::function<void(std::vector<std::string>)> answerOpen;
+  std::function<void(std::optional<std::string>)> answerSave;
+  std::function<void(bool)> answerMessage;
+
+  void chooseToOpen(const OpenDialogOptions& options,
+                    std::function<void(std::vector<std::string>)> done) override {
+    opened.push_back(options);
+    answerOpen = std::move(done);
+  }
+  void chooseToSave(const SaveDialogOptions& options,
+                    std::function<void(std::optional<std::string>)> done) override {
+    saved.push_back(options);
+    answerSave = std::move(done);
+  }
+  void showMessage(const MessageOptions& options, std::function<void(bool)> done) override {
+    messages.push_back(options);
+    answerMessage = std::move(done);
+  }
+  size_t shown() const { return opened.size() + saved.size() + messages.size(); }
+};
+
+// Every answer the bridge gave, in order.
+struct Answers {
+  std::vector<Outcome> received;
+  ShellBridge::Reply reply() {
+    return [this](Outcome outcome) { received.push_back(std::move(outcome)); };
+  }
+};
+
 class ShellBridgeTest : public testing::Test {
  protected:
+  // Calls an operation that answers before returning.
+  Outcome callNow(std::string_view op, const Json& args) {
+    Answers answers;
+    bridge.call(op, args, answers.reply());
+    EXPECT_EQ(answers.received.size(), 1u) << op << " answered before returning";
+    return answers.received.empty() ? Outcome::failure("no answer") : answers.received.front();
+  }
+
   RecordingWindow window;
   RecordingOpener opener;
-  ShellBridge bridge{window, opener};
+  PendingDialogs dialogs;
+  ShellBridge bridge{window, opener, dialogs};
 };
 
 TEST_F(ShellBridgeTest, RefusesWhatTheTableDoesNotGrantWithoutTouchingTheWindow) {
   for (const char* op : {"window.set_position", "window.set_size", "window.set_decorations",
-                         "shell.execute", "fs.read_file", "Window.minimize", ""}) {
-    const Outcome answer = bridge.call(op, Json::object({{"x", 1}, {"y", 1}}));
+                         "shell.execute", "fs.read_file", "dialog.ask", "Window.minimize", ""}) {
+    const Outcome answer = callNow(op, Json::object({{"x", 1}, {"y", 1}}));
     EXPECT_FALSE(answer.ok()) << op;
     EXPECT_EQ(answer.error(), std::string("不允许的调用: ") + op);
   }
   EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(dialogs.shown(), 0u);
 }
 
 TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
-  EXPECT_TRUE(bridge.call("window.minimize", Json::object()).ok());
-  EXPECT_TRUE(bridge.call("window.toggle_maximize", Json::object()).ok());
-  EXPECT_TRUE(bridge.call("window.set_fullscreen", {{"fullscreen", true}}).ok());
-  EXPECT_TRUE(bridge.call("window.set_title", {{"title", "a.md - Lorvane"}}).ok());
+  EXPECT_TRUE(callNow("window.minimize", Json::object()).ok());
+  EXPECT_TRUE(callNow("window.toggle_maximize", Json::object()).ok());
+  EXPECT_TRUE(callNow("window.set_fullscreen", {{"fullscreen", true}}).ok());
+  EXPECT_TRUE(callNow("window.set_title", {{"title", "a.md - Lorvane"}}).ok());
   EXPECT_EQ(window.calls, (std::vector<std::string>{"minimize", "toggle_maximize", "fullscreen",
                                                     "title:a.md - Lorvane"}));
-  EXPECT_EQ(bridge.call("window.is_maximized", Json::object()).value(), Json(false));
-  EXPECT_EQ(bridge.call("app.version", Json::object()).value(), Json("0.1.11"));
+  EXPECT_EQ(callNow("window.is_maximized", Json::object()).value(), Json(false));
+  EXPECT_EQ(callNow("app.version", Json::object()).value(), Json("0.1.11"));
 }
 
-TEST_F(ShellBridgeTest, ChecksArgumentsBeforeActing) {
-  EXPECT_FALSE(bridge.call("window.set_fullscreen", {{"fullscreen", "yes"}}).ok());
-  EXPECT_FALSE(bridge.call("window.set_title", Json::object()).ok());
+TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
+  struct Case {
+    const char* op;
+    Json args;
+    const char* message;
+  };
+  const Json md = {{"name", "Markdown"}, {"extensions", {"md"}}};
+  const Case cases[] = {
+      {"window.set_fullscreen", {{"fullscreen", "yes"}}, "调用 window.set_fullscreen 的参数 fullscreen 应为布尔值"},
+      {"window.set_title", Json::object(), "调用 window.set_title 缺少参数 title"},
+      {"window.set_title", {{"title", 7}}, "调用 window.set_title 的参数 title 应为字符串"},
+      {"dialog.open", {{"directory", "true"}}, "调用 dialog.open 的参数 directory 应为布尔值"},
+      {"dialog.open", {{"multiple", 1}}, "调用 dialog.open 的参数 multiple 应为布尔值"},
+      {"dialog.open", {{"title", Json::array()}}, "调用 dialog.open 的参数 title 应为字符串"},
+      {"dialog.open", "md", "调用 dialog.open 的参数应为对象"},
+      {"dialog.open", {{"filters", md}},
+       "调用 dialog.open 的参数 filters 应为由 {name: 字符串, extensions: 字符串数组} 组成的列表"},
+      {"dialog.open", {{"filters", {{{"name", "Markdown"}}}}},
+       "调用 dialog.open 的参数 filters 应为由 {name: 字符串, extensions: 字符串数组} 组成的列表"},
+      {"dialog.open", {{"filters", {{{"name", 1}, {"extensions", {"md"}}}}}},
+       "调用 dialog.open 的参数 filters 应为由 {name: 字符串, extensions: 字符串数组} 组成的列表"},
+      {"dialog.open", {{"filters", {{{"name", "M"}, {"extensions", "md"}}}}},
+       "调用 dialog.open 的参数 filters 应为由 {name: 字符串, extensions: 字符串数组} 组成的列表"},
+      {"dialog.open", {{"filters", {{{"name", "M"}, {"extensions", {"md", nullptr}}}}}},
+       "调用 dialog.open 的参数 filters 应为由 {name: 字符串, extensions: 字符串数组} 组成的列表"},
+      {"dialog.open", {{"filters", {{{"name", "M"}, {"extensions", {"*.md"}}}}}},
+       "调用 dialog.open 的参数 filters 应为不含通配符或路径分隔符的扩展名，而不是 \"*.md\""},
+      {"dialog.open", {{"filters", {{{"name", "M"}, {"extensions", {"../x"}}}}}},
+       "调用 dialog.open 的参数 filters 应为不含通配符或路径分隔符的扩展名，而不是 \"../x\""},
+      {"dialog.open", {{"filters", {{{"name", "M"}, {"extensions", {""}}}}}},
+       "调用 dialog.open 的参数 filters 应为不含通配符或路径分隔符的扩展名，而不是 \"\""},
+      {"dialog.open", {{"filters", {{{"name", "M"}, {"extensions", {"m[d]"}}}}}},
+       "调用 dialog.open 的参数 filters 应为不含通配符或路径分隔符的扩展名，而不是 \"m[d]\""},
+      {"dialog.save", {{"defaultPath", 3}}, "调用 dialog.save 的参数 defaultPath 应为字符串"},
+      {"dialog.save", {{"title", false}}, "调用 dialog.save 的参数 title 应为字符串"},
+      {"dialog.save", {{"filters", {{{"name", "M"}, {"extensions", {"md?"}}}}}},
+       "调用 dialog.save 的参数 filters 应为不含通配符或路径分隔符的扩展名，而不是 \"md?\""},
+      {"dialog.message", Json::object(), "调用 dialog.message 缺少参数 message"},
+      {"dialog.message", {{"message", nullptr}}, "调用 dialog.message 缺少参数 message"},
+      {"dialog.message", {{"message", 404}}, "调用 dialog.message 的参数 message 应为字符串"},
+      {"dialog.message", {{"message", "m"}, {"kind", "fatal"}},
+       "调用 dialog.message 的参数 kind 应为\"info\"、\"warning\" 或 \"error\""},
+      {"dialog.message", {{"message", "m"}, {"kind", "Warning"}},
+       "调用 dialog.message 的参数 kind 应为\"info\"、\"warning\" 或 \"error\""},
+      {"dialog.message", {{"message", "m"}, {"buttons", "okCancel"}},
+       "调用 dialog.message 的参数 buttons 应为\"ok\" 或 \"yesNo\""},
+      {"dialog.message", {{"message", "m"}, {"buttons", true}},
+       "调用 dialog.message 的参数 buttons 应为字符串"},
+  };
+  for (const Case& c : cases) {
+    const Outcome answer = callNow(c.op, c.args);
+    EXPECT_FALSE(answer.ok()) << c.op << " " << c.args.dump();
+    EXPECT_EQ(answer.error(), c.message) << c.args.dump();
+  }
   EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(dialogs.shown(), 0u);
+}
+
+TEST_F(ShellBridgeTest, ReadsTheDialogRecords) {
+  Answers answers;
+  bridge.call("dialog.open",
+              {{"directory", nullptr},
+               {"multiple", true},
+               {"title", "打开 Markdown"},
+               {"filters",
+                {{{"name", "Markdown"}, {"extensions", {"md", ".markdown", "*"}}},
+                 {{"name", "文本"}, {"extensions", Json::array()}}}}},
+              answers.reply());
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  const OpenDialogOptions& open = dialogs.opened[0];
+  EXPECT_FALSE(open.directory);
+  EXPECT_TRUE(open.multiple);
+  EXPECT_EQ(open.title, "打开 Markdown");
+  ASSERT_EQ(open.filters.size(), 2u);
+  EXPECT_EQ(open.filters[0].name, "Markdown");
+  EXPECT_EQ(open.filters[0].extensions, (std::vector<std::string>{"md", "markdown", "*"}));
+  EXPECT_EQ(open.filters[1].name, "文本");
+  EXPECT_TRUE(open.filters[1].extensions.empty());
+  dialogs.answerOpen({});
+
+  bridge.call("dialog.save", {{"defaultPath", "/tmp/导出.pdf"}}, answers.reply());
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  EXPECT_EQ(dialogs.saved[0].defaultPath, "/tmp/导出.pdf");
+  EXPECT_TRUE(dialogs.saved[0].title.empty());
+  EXPECT_TRUE(dialogs.saved[0].filters.empty());
+
+  struct MessageCase {
+    Json args;
+    MessageKind kind;
+    MessageButtons buttons;
+  };
+  const MessageCase messageCases[] = {
+      {{{"message", "m"}}, MessageKind::kInfo, MessageButtons::kOk},
+      {{{"message", "m"}, {"kind", "info"}, {"buttons", "ok"}}, MessageKind::kInfo, MessageButtons::kOk},
+      {{{"message", "m"}, {"kind", "warning"}, {"buttons", "yesNo"}}, MessageKind::kWarning,
+       MessageButtons::kYesNo},
+      {{{"message", "m"}, {"kind", "error"}, {"buttons", nullptr}}, MessageKind::kError,
+       MessageButtons::kOk},
+  };
+  for (const MessageCase& c : messageCases) {
+    bridge.call("dialog.message", c.args, answers.reply());
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().kind, c.kind) << c.args.dump();
+    EXPECT_EQ(dialogs.messages.back().buttons, c.buttons) << c.args.dump();
+    EXPECT_EQ(dialogs.messages.back().message, "m");
+  }
+}
+
+TEST_F(ShellBridgeTest, AnswersOpenDialogsOnceTheUserHas) {
+  struct Case {
+    Json args;
+    std::vector<std::string> chosen;
+    Json answer;
+  };
+  const Case cases[] = {
+      {Json::object(), {"/home/u/笔记 一.md"}, "/home/u/笔记 一.md"},
+      {Json::object(), {}, nullptr},
+      {{{"multiple", true}}, {"/a.md", "/b.md"}, Json::array({"/a.md", "/b.md"})},
+      {{{"multiple", true}}, {"/a.md"}, Json::array({"/a.md"})},
+      {{{"multiple", true}}, {}, nullptr},
+      {{{"directory", true}}, {"/home/u/docs"}, "/home/u/docs"},
+  };
+  for (const Case& c : cases) {
+    Answers answers;
+    bridge.call("dialog.open", c.args, answers.reply());
+    EXPECT_TRUE(answers.received.empty()) << "no answer while the dialog is open";
+    ASSERT_TRUE(dialogs.answerOpen);
+    std::exchange(dialogs.answerOpen, nullptr)(c.chosen);
+    ASSERT_EQ(answers.received.size(), 1u);
+    ASSERT_TRUE(answers.received[0].ok());
+    EXPECT_EQ(answers.received[0].value(), c.answer) << c.args.dump();
+  }
+}
+
+TEST_F(ShellBridgeTest, AnswersSaveAndMessageDialogsOnceTheUserHas) {
+  Answers answers;
+  bridge.call("dialog.save", Json::object(), answers.reply());
+  std::exchange(dialogs.answerSave, nullptr)("/tmp/a.pdf");
+  bridge.call("dialog.save", Json::object(), answers.reply());
+  std::exchange(dialogs.answerSave, nullptr)(std::nullopt);
+  bridge.call("dialog.message", {{"message", "继续?"}, {"buttons", "yesNo"}}, answers.reply());
+  std::exchange(dialogs.answerMessage, nullptr)(true);
+  bridge.call("dialog.message", {{"message", "继续?"}, {"buttons", "yesNo"}}, answers.reply());
+  std::exchange(dialogs.answerMessage, nullptr)(false);
+  ASSERT_EQ(answers.received.size(), 4u);
+  const Json expected[] = {"/tmp/a.pdf", nullptr, true, false};
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(answers.received[i].ok());
+    EXPECT_EQ(answers.received[i].value(), expected[i]) << i;
+  }
+}
+
+TEST_F(ShellBridgeTest, OpensOneFileDialogAtATime) {
+  Answers first;
+  bridge.call("dialog.open", Json::object(), first.reply());
+  for (const char* op : {"dialog.open", "dialog.save"}) {
+    const Outcome refused = callNow(op, Json::object());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), std::string("已有一个文件对话框打开，请先关闭它再调用 ") + op);
+  }
+  EXPECT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(dialogs.saved.empty());
+
+  // A message box is not a file dialog and may appear over the chooser.
+  Answers message;
+  bridge.call("dialog.message", {{"message", "m"}}, message.reply());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+
+  // A rejected request leaves the open one in place, and its answer goes to its own caller.
+  std::exchange(dialogs.answerOpen, nullptr)({"/first.md"});
+  ASSERT_EQ(first.received.size(), 1u);
+  EXPECT_EQ(first.received[0].value(), Json("/first.md"));
+
+  Answers second;
+  bridge.call("dialog.save", Json::object(), second.reply());
+  EXPECT_EQ(dialogs.saved.size(), 1u) << "the next dialog opens once the first has answered";
+  std::exchange(dialogs.answerSave, nullptr)(std::nullopt);
+  Answers third;
+  bridge.call("dialog.open", {{"directory", true}}, third.reply());
+  EXPECT_EQ(dialogs.opened.size(), 2u) << "a cancelled dialog frees its place too";
 }
 
 TEST_F(ShellBridgeTest, OpensOnlyUrlsOfTheOpenerSchemes) {
-  EXPECT_TRUE(bridge.call("opener.open_url", {{"url", "https://example.org/"}}).ok());
-  const Outcome refused = bridge.call("opener.open_url", {{"url", "file:///usr/bin/xterm"}});
+  EXPECT_TRUE(callNow("opener.open_url", {{"url", "https://example.org/"}}).ok());
+  const Outcome refused = callNow("opener.open_url", {{"url", "file:///usr/bin/xterm"}});
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(opener.urls, std::vector<std::string>{"https://example.org/"});
 }

@@ -15,6 +15,7 @@
 #include "shell/app_identity.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/gtk_dialogs.h"
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
@@ -171,7 +172,8 @@ int runShell(const CommandLine& commandLine) {
   auto& pool = *new ThreadPool();
   auto& events = *new PageEventEmitter(view);
   CommandRouter router({launchFile, workspaceWatch, documentWatch, opener, events, pool});
-  ShellBridge bridge(window, opener);
+  GtkDialogs dialogs(window.window());
+  ShellBridge bridge(window, opener, dialogs);
   PageChannel channel(view, content.get(), router, bridge);
 
   webkit_web_view_load_uri(view, identity::kPageEntry);

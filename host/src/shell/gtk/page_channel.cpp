@@ -86,7 +86,9 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
         runOnMainThread([pending, outcome = std::move(outcome)] { pending->answer(outcome); });
       });
     } else if (kind == "shell") {
-      pending->answer(bridge_.call(stringField(request, "op"), args));
+      // Dialogs answer once the user has; the page's promise waits for them.
+      bridge_.call(stringField(request, "op"), args,
+                   [pending](const Outcome& outcome) { pending->answer(outcome); });
     } else {
       pending->answer(Outcome::failure("无效的消息"));
     }

@@ -1,0 +1,113 @@
+#include "shell/dialog_requests.h"
+
+#include <utility>
+
+#include "core/text/ascii_case.h"
+#include "shell/shell_args.h"
+
+namespace lorvane {
+namespace {
+
+// Pattern characters would change what an extension matches, and a separator would reach
+// into other folders; neither belongs in an extension.
+bool isPlainExtension(std::string_view extension) {
+  if (extension == "*") return true;
+  if (extension.empty()) return false;
+  for (const char c : extension) {
+    if (c == '*' || c == '?' || c == '[' || c == ']' || c == '/' || c == '\\' || c == '\0') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<FileFilter> readFilters(const ShellArgs& reader) {
+  static constexpr std::string_view kShape = "由 {name: 字符串, extensions: 字符串数组} 组成的列表";
+  const Json* list = reader.find("filters");
+  if (!list) return {};
+  if (!list->is_array()) reader.wrong("filters", kShape);
+  std::vector<FileFilter> filters;
+  for (const Json& entry : *list) {
+    if (!entry.is_object()) reader.wrong("filters", kShape);
+    const auto name = entry.find("name");
+    const auto extensions = entry.find("extensions");
+    if (name == entry.end() || !name->is_string() || extensions == entry.end() ||
+        !extensions->is_array()) {
+      reader.wrong("filters", kShape);
+    }
+    FileFilter filter{name->get<std::string>(), {}};
+    for (const Json& extension : *extensions) {
+      if (!extension.is_string()) reader.wrong("filters", kShape);
+      std::string text = extension.get<std::string>();
+      // Written with or without its dot, as file types usually are.
+      if (text.size() > 1 && text.front() == '.') text.erase(0, 1);
+      if (!isPlainExtension(text)) {
+        reader.wrong("filters", "不含通配符或路径分隔符的扩展名，而不是 \"" +
+                                    extension.get<std::string>() + "\"");
+      }
+      filter.extensions.push_back(std::move(text));
+    }
+    filters.push_back(std::move(filter));
+  }
+  return filters;
+}
+
+}  // namespace
+
+OpenDialogOptions readOpenDialogArgs(std::string_view operation, const Json& args) {
+  const ShellArgs reader(operation, args);
+  OpenDialogOptions options;
+  options.directory = reader.optionalBoolean("directory", false);
+  options.multiple = reader.optionalBoolean("multiple", false);
+  options.title = reader.optionalString("title");
+  options.filters = readFilters(reader);
+  return options;
+}
+
+SaveDialogOptions readSaveDialogArgs(std::string_view operation, const Json& args) {
+  const ShellArgs reader(operation, args);
+  SaveDialogOptions options;
+  options.title = reader.optionalString("title");
+  options.defaultPath = reader.optionalString("defaultPath");
+  options.filters = readFilters(reader);
+  return options;
+}
+
+MessageOptions readMessageArgs(std::string_view operation, const Json& args) {
+  const ShellArgs reader(operation, args);
+  MessageOptions options;
+  options.message = reader.string("message");
+  options.title = reader.optionalString("title");
+  const std::string kind = reader.optionalString("kind");
+  if (kind == "warning") {
+    options.kind = MessageKind::kWarning;
+  } else if (kind == "error") {
+    options.kind = MessageKind::kError;
+  } else if (!kind.empty() && kind != "info") {
+    reader.wrong("kind", "\"info\"、\"warning\" 或 \"error\"");
+  }
+  const std::string buttons = reader.optionalString("buttons");
+  if (buttons == "yesNo") {
+    options.buttons = MessageButtons::kYesNo;
+  } else if (!buttons.empty() && buttons != "ok") {
+    reader.wrong("buttons", "\"ok\" 或 \"yesNo\"");
+  }
+  return options;
+}
+
+std::string caseInsensitiveExtensionPattern(std::string_view extension) {
+  if (extension == "*") return "*";
+  std::string pattern = "*.";
+  for (const char c : extension) {
+    const char lower = asciiLower(c);
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    if (lower == upper) {
+      pattern.push_back(c);
+    } else {
+      pattern += {'[', lower, upper, ']'};
+    }
+  }
+  return pattern;
+}
+
+}  // namespace lorvane
