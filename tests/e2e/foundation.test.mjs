@@ -27,7 +27,7 @@ describe('launch file', () => {
     const missing = 'no/such/dir/缺失.md';
     await withProgram([missing], async (session) => {
       const shown = await session.waitFor(
-        () => document.querySelector('.error-line')?.textContent ?? '',
+        () => document.querySelector('.error')?.textContent ?? '',
       );
       assert.equal(shown.trim(), `不是有效文件: ${missing}`);
     });

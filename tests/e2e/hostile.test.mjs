@@ -108,7 +108,7 @@ it('keeps the reader usable: content cannot cover the page or hide it', async ()
   try {
     await session.waitFor(() => document.querySelector('.markdown-reader .md-html-block') !== null);
     const hit = await session.execute(() => {
-      const bar = document.querySelector('[data-drag-region]').getBoundingClientRect();
+      const bar = document.querySelector('.titlebar-drag').getBoundingClientRect();
       const top = document.elementFromPoint(bar.left + 10, bar.top + bar.height / 2);
       return {
         barVisible: bar.height > 0,

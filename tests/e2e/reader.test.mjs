@@ -131,7 +131,7 @@ describe('outline', () => {
 
 describe('find', () => {
   it('selects the next match as it is typed, moves on and wraps', async () => {
-    await session.click('.find-toggle');
+    await session.click('.rail-btn[title="查找"]');
     await session.waitFor(() => document.activeElement?.classList.contains('find-bar-input'));
     await session.sendKeys('.find-bar-input', 'Intro');
     // Which match is selected: count matches of the query in the text before the selection.

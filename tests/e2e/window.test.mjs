@@ -19,7 +19,7 @@ describe('window chrome', () => {
     try {
       const windowId = await findWindow(newestProgramPid());
       const region = await session.execute(() => {
-        const r = document.querySelector('[data-drag-region]').getBoundingClientRect();
+        const r = document.querySelector('.titlebar-drag').getBoundingClientRect();
         return { x: r.left + 40, y: r.top + r.height / 2 };
       });
       const before = geometry(windowId);

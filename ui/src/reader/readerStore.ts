@@ -3,6 +3,7 @@
 // them to the page's life and `App` draws them.
 import { computed, reactive, ref, shallowRef } from 'vue';
 import { pagePaths } from '@/paths/pagePaths';
+import { PRODUCT_WEBSITE_URL } from '@/product';
 import { emptyExtensions, type ReaderExtensions } from './extensions';
 import { errorText, READER_MESSAGES } from './messages';
 import { clampPanelWidth, panelPrefsRecord } from './panelPrefs';
@@ -186,6 +187,22 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     if (activePath.value !== '') await copyPath(activePath.value);
   }
 
+  async function toggleFullscreen(): Promise<void> {
+    try {
+      await services.setFullscreen(!(await services.isFullscreen()));
+    } catch (reason) {
+      reportError(reason);
+    }
+  }
+
+  async function openWebsite(): Promise<void> {
+    try {
+      await services.openUrl(PRODUCT_WEBSITE_URL);
+    } catch (reason) {
+      reportError(reason);
+    }
+  }
+
   function writePanelPrefs(): void {
     panelPrefsRecord.save({ ...panels });
   }
@@ -328,6 +345,8 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     openInExternalEditor,
     copyPath,
     copyActivePath,
+    toggleFullscreen,
+    openWebsite,
     scheduleSessionSave,
     writeSessionNow,
     restoreSession,

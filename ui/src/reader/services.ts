@@ -2,7 +2,7 @@
 // dialogs and the clipboard. Tests hand the store their own.
 import { command } from '@/ipc/commands';
 import type { PathMetadata, TextFileResult } from '@/ipc/records';
-import { dialogs } from '@/ipc/shell';
+import { dialogs, openUrl, windowOps } from '@/ipc/shell';
 
 export interface ReaderServices {
   readTextFile(path: string): Promise<TextFileResult>;
@@ -12,6 +12,9 @@ export interface ReaderServices {
   /** The open dialog for one Markdown or text file; null when cancelled. */
   chooseMarkdownFile(): Promise<string | null>;
   writeClipboard(text: string): Promise<void>;
+  isFullscreen(): Promise<boolean>;
+  setFullscreen(fullscreen: boolean): Promise<unknown>;
+  openUrl(url: string): Promise<unknown>;
   newTabId(): string;
 }
 
@@ -45,5 +48,8 @@ export const hostReaderServices: ReaderServices = {
     if (!clipboard) throw new Error('剪贴板不可用');
     await clipboard.writeText(text);
   },
+  isFullscreen: () => windowOps.isFullscreen(),
+  setFullscreen: (fullscreen) => windowOps.setFullscreen(fullscreen),
+  openUrl,
   newTabId: randomUuid,
 };

@@ -30,6 +30,9 @@ function fakeServices(disk: FakeDisk, overrides: Partial<ReaderServices> = {}): 
     takeLaunchFile: async () => null,
     chooseMarkdownFile: async () => null,
     writeClipboard: async () => {},
+    isFullscreen: async () => false,
+    setFullscreen: async () => null,
+    openUrl: async () => null,
     newTabId: () => `t${++next}`,
     ...overrides,
   };
@@ -294,5 +297,16 @@ describe('copying the path and the external editor', () => {
     if (withDocument) await store.openDocument('/d/a.md');
     await store.openInExternalEditor();
     expect(store.error.value).toBe(expected);
+  });
+});
+
+describe('window and web site', () => {
+  it('toggles fullscreen from the state the window reports', async () => {
+    const set: boolean[] = [];
+    let full = false;
+    makeStore({ isFullscreen: async () => full, setFullscreen: async (value) => void set.push((full = value)) });
+    await store.toggleFullscreen();
+    await store.toggleFullscreen();
+    expect(set).toEqual([true, false]);
   });
 });
