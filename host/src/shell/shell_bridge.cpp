@@ -161,6 +161,11 @@ constexpr Operation kOperations[] = {
      }},
     {"window.close", act<&WindowControl::close>},
     {"window.destroy", act<&WindowControl::destroy>},
+    {"window.intercept_close",
+     [](const Call& c) {
+       c.window.setCloseIntercepted(c.reader().boolean("intercept"));
+       return Outcome::success(nullptr);
+     }},
     {"webview.toggle_devtools", act<&WindowControl::toggleDevtools>},
     {"opener.open_url",
      [](const Call& c) {

@@ -8,7 +8,7 @@ namespace {
 
 // Only what the page needs; changing the window's geometry from script (set_position,
 // set_size and the like) is deliberately absent.
-constexpr std::array<std::string_view, 30> kPermitted{
+constexpr std::array<std::string_view, 31> kPermitted{
     "app.name",
     "app.version",
     "app.identifier",
@@ -32,6 +32,7 @@ constexpr std::array<std::string_view, 30> kPermitted{
     "window.set_fullscreen",
     "window.close",
     "window.destroy",
+    "window.intercept_close",
     "webview.toggle_devtools",
     "opener.open_url",
     "opener.open_path",

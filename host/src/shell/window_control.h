@@ -35,8 +35,12 @@ class WindowControl {
   // Starts a move with the pointer press that led to the call.
   virtual void startDragging() = 0;
   virtual void setFullscreen(bool fullscreen) = 0;
+  // Asks the window to close, as its close button does. While closing is intercepted, the
+  // window stays and the page hears a close request instead (see window_events.h).
   virtual void close() = 0;
+  // Closes the window at once, intercepted or not.
   virtual void destroy() = 0;
+  virtual void setCloseIntercepted(bool intercepted) = 0;
   virtual void toggleDevtools() = 0;
 };
 

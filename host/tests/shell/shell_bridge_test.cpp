@@ -31,6 +31,9 @@ struct RecordingWindow : WindowControl {
   void setFullscreen(bool on) override { calls.push_back(on ? "fullscreen" : "windowed"); }
   void close() override { calls.push_back("close"); }
   void destroy() override { calls.push_back("destroy"); }
+  void setCloseIntercepted(bool on) override {
+    calls.push_back(on ? "intercept_close" : "close_at_once");
+  }
   void toggleDevtools() override { calls.push_back("devtools"); }
 };
 
@@ -109,8 +112,11 @@ TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
   EXPECT_TRUE(callNow("window.toggle_maximize", Json::object()).ok());
   EXPECT_TRUE(callNow("window.set_fullscreen", {{"fullscreen", true}}).ok());
   EXPECT_TRUE(callNow("window.set_title", {{"title", "a.md - Lorvane"}}).ok());
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"minimize", "toggle_maximize", "fullscreen",
-                                                    "title:a.md - Lorvane"}));
+  EXPECT_TRUE(callNow("window.intercept_close", {{"intercept", true}}).ok());
+  EXPECT_TRUE(callNow("window.intercept_close", {{"intercept", false}}).ok());
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"minimize", "toggle_maximize", "fullscreen",
+                                      "title:a.md - Lorvane", "intercept_close", "close_at_once"}));
   EXPECT_EQ(callNow("window.is_maximized", Json::object()).value(), Json(false));
   EXPECT_EQ(callNow("app.version", Json::object()).value(), Json("0.1.11"));
 }
@@ -126,6 +132,9 @@ TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
       {"window.set_fullscreen", {{"fullscreen", "yes"}}, "调用 window.set_fullscreen 的参数 fullscreen 应为布尔值"},
       {"window.set_title", Json::object(), "调用 window.set_title 缺少参数 title"},
       {"window.set_title", {{"title", 7}}, "调用 window.set_title 的参数 title 应为字符串"},
+      {"window.intercept_close", Json::object(), "调用 window.intercept_close 的参数 intercept 应为布尔值"},
+      {"window.intercept_close", {{"intercept", 1}}, "调用 window.intercept_close 的参数 intercept 应为布尔值"},
+      {"window.intercept_close", Json::array({true}), "调用 window.intercept_close 的参数应为对象"},
       {"dialog.open", {{"directory", "true"}}, "调用 dialog.open 的参数 directory 应为布尔值"},
       {"dialog.open", {{"multiple", 1}}, "调用 dialog.open 的参数 multiple 应为布尔值"},
       {"dialog.open", {{"title", Json::array()}}, "调用 dialog.open 的参数 title 应为字符串"},

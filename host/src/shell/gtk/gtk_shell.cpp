@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/command/command_router.h"
@@ -13,6 +15,7 @@
 #include "core/command/thread_pool.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
+#include "shell/gtk/file_drop.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/gtk_dialogs.h"
@@ -112,80 +115,145 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
+void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
+  g_signal_connect(context, "automation-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session,
+                                  gpointer viewData) {
+                     WebKitApplicationInfo* info = webkit_application_info_new();
+                     webkit_application_info_set_name(info, identity::kProductName);
+                     webkit_application_info_set_version(info, 0, 1, 11);
+                     webkit_automation_session_set_application_info(session, info);
+                     webkit_application_info_unref(info);
+                     g_signal_connect(session, "create-web-view",
+                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
+                                        return static_cast<WebKitWebView*>(v);
+                                      }),
+                                      viewData);
+                   }),
+                   view);
+}
+
+WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* content,
+                          WebKitSettings* settings, bool automation) {
+  GObject* view = G_OBJECT(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
+      settings, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  if (!view) throw ShellStartError("无法创建网页视图");
+  // Sunk here so that the shell's reference outlives the window that contains the view.
+  return WEBKIT_WEB_VIEW(g_object_ref_sink(view));
+}
+
+// Everything that lives while the window is open. Built on the application's activation and
+// taken down after its loop has ended; members are destroyed in reverse order, the window
+// before the view it contains. Main thread only.
+class Shell {
+ public:
+  Shell(GtkApplication* application, const CommandLine& commandLine)
+      : automation_(automationRequested()),
+        context_(createContext(automation_)),
+        content_(createContentManager()),
+        settings_(createSettings()),
+        view_(GObjectPtr<WebKitWebView>::adopt(
+            newWebView(context_.get(), content_.get(), settings_.get(), automation_))),
+        // Jobs and delayed change events may still be under way when the loop ends; the pool
+        // and the emitter they call stay alive until the process is gone.
+        pool_(*new ThreadPool()),
+        events_(*new PageEventEmitter(view_.get())),
+        window_(application, view_.get(), events_),
+        policy_{&opener_},
+        dialogs_(window_.window()),
+        drops_(GTK_WIDGET(view_.get()), events_),
+        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_}),
+        bridge_(window_, opener_, dialogs_),
+        channel_(view_.get(), content_.get(), router_, bridge_) {
+    WebKitWebView* view = view_.get();
+    GtkWindow* window = window_.window();
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &policy_);
+    g_signal_connect(view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
+                                                    gpointer) -> GtkWidget* { return nullptr; }),
+                     nullptr);
+    // The automation driver closes its session this way; it does not wait on the page.
+    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect(view, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason,
+                                    gpointer) { webkit_web_view_load_uri(crashed, identity::kPageEntry); }),
+                     nullptr);
+    // Nothing reaches the page once its window is gone.
+    g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](PageEventEmitter* events) {
+                               events->detach();
+                             }),
+                             &events_);
+    if (automation_) allowAutomation(context_.get(), view);
+
+    webkit_web_view_load_uri(view, identity::kPageEntry);
+    window_.present();
+
+    // Setup: runs before the loop handles any message from the page.
+    launchFile_.store(commandLine.launchFile);
+    setWindowIcon(window);
+  }
+
+ private:
+  bool automation_;
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  GObjectPtr<WebKitSettings> settings_;
+  GObjectPtr<WebKitWebView> view_;
+  ThreadPool& pool_;
+  PageEventEmitter& events_;
+  GioOpener opener_;
+  MainWindow window_;
+  PolicyContext policy_;
+  GtkDialogs dialogs_;
+  FileDropRelay drops_;
+  LaunchFileState launchFile_;
+  WorkspaceWatchState workspaceWatch_;
+  DocumentWatchState documentWatch_;
+  CommandRouter router_;
+  ShellBridge bridge_;
+  PageChannel channel_;
+};
+
+struct Activation {
+  const CommandLine& commandLine;
+  std::unique_ptr<Shell> shell;
+  std::optional<std::string> error;
+};
+
+void activate(GtkApplication* application, gpointer data) {
+  auto* activation = static_cast<Activation*>(data);
+  if (activation->shell) return;
+  // Nothing may be thrown through GLib's frames: the failure is carried out of the loop.
+  try {
+    activation->shell = std::make_unique<Shell>(application, activation->commandLine);
+  } catch (const std::exception& error) {
+    activation->error = error.what();
+    g_application_quit(G_APPLICATION(application));
+  }
+}
+
 }  // namespace
 
 int runShell(const CommandLine& commandLine) {
+  // Before GTK starts, so the window's class on the desktop is the program's own name.
+  g_set_prgname("lorvane");
+  // GtkApplication would end the process itself when there is no display; checked first so
+  // the caller can report it.
   if (!gtk_init_check(nullptr, nullptr)) {
     throw ShellStartError("无法连接到图形显示（DISPLAY 未设置或不可用）");
   }
-  g_set_prgname("lorvane");
   g_set_application_name(identity::kProductName);
 
-  const bool automation = automationRequested();
-  GObjectPtr<WebKitWebContext> context = createContext(automation);
-  GObjectPtr<WebKitUserContentManager> content = createContentManager();
-  GObjectPtr<WebKitSettings> settings = createSettings();
-
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content.get(),
-      "settings", settings.get(), "is-controlled-by-automation", automation ? TRUE : FALSE,
-      nullptr));
-  if (!view) throw ShellStartError("无法创建网页视图");
-
-  MainWindow window(view);
-  GioOpener opener;
-  PolicyContext policy{&opener};
-  g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &policy);
-  g_signal_connect(view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
-                                                  gpointer) -> GtkWidget* { return nullptr; }),
-                   nullptr);
-  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window.window());
-  g_signal_connect(view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason,
-                                  gpointer) { webkit_web_view_load_uri(crashed, identity::kPageEntry); }),
-                   nullptr);
-  g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-
-  if (automation) {
-    g_signal_connect(context.get(), "automation-started",
-                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session,
-                                    gpointer viewData) {
-                       WebKitApplicationInfo* info = webkit_application_info_new();
-                       webkit_application_info_set_name(info, identity::kProductName);
-                       webkit_application_info_set_version(info, 0, 1, 11);
-                       webkit_automation_session_set_application_info(session, info);
-                       webkit_application_info_unref(info);
-                       g_signal_connect(session, "create-web-view",
-                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
-                                          return static_cast<WebKitWebView*>(v);
-                                        }),
-                                        viewData);
-                     }),
-                     view);
-  }
-
-  LaunchFileState launchFile;
-  WorkspaceWatchState workspaceWatch;
-  DocumentWatchState documentWatch;
-  // Jobs and delayed change events may still be under way when the loop ends; the pool and
-  // the emitter they call stay alive until the process is gone.
-  auto& pool = *new ThreadPool();
-  auto& events = *new PageEventEmitter(view);
-  CommandRouter router({launchFile, workspaceWatch, documentWatch, opener, events, pool});
-  GtkDialogs dialogs(window.window());
-  ShellBridge bridge(window, opener, dialogs);
-  PageChannel channel(view, content.get(), router, bridge);
-
-  webkit_web_view_load_uri(view, identity::kPageEntry);
-  window.present();
-
-  // Setup: runs before the loop handles any message from the page.
-  launchFile.store(commandLine.launchFile);
-  setWindowIcon(window.window());
-
-  gtk_main();
-  events.detach();
-  return 0;
+  // Not unique: each start opens its own window, and several programs run side by side.
+  GObjectPtr<GtkApplication> application = GObjectPtr<GtkApplication>::adopt(
+      gtk_application_new(identity::kIdentifier, G_APPLICATION_NON_UNIQUE));
+  Activation activation{commandLine, nullptr, std::nullopt};
+  g_signal_connect(application.get(), "activate", G_CALLBACK(activate), &activation);
+  // The command line has been read already; GApplication is given none of it.
+  const int status = g_application_run(G_APPLICATION(application.get()), 0, nullptr);
+  activation.shell.reset();
+  if (activation.error) throw ShellStartError(*activation.error);
+  return status;
 }
 
 }  // namespace lorvane::gtk

@@ -29,29 +29,89 @@ bool hasState(GdkWindowState state, GdkWindowState flag) { return (state & flag)
 
 }  // namespace
 
-MainWindow::MainWindow(WebKitWebView* view) : view_(view) {
-  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_window_set_title(window_, identity::kMainWindowTitle);
-  gtk_window_set_default_size(window_, identity::kMainWindowWidth, identity::kMainWindowHeight);
-  gtk_window_set_decorated(window_, FALSE);
-  gtk_window_set_resizable(window_, TRUE);
-  gtk_widget_set_name(GTK_WIDGET(window_), identity::kMainWindowLabel);
+MainWindow::MainWindow(GtkApplication* application, WebKitWebView* view, EventEmitter& events)
+    : window_(GObjectPtr<GtkWindow>::share(GTK_WINDOW(gtk_application_window_new(application)))),
+      view_(view),
+      events_(events) {
+  GtkWindow* window = window_.get();
+  gtk_window_set_title(window, identity::kMainWindowTitle);
+  gtk_window_set_default_size(window, identity::kMainWindowWidth, identity::kMainWindowHeight);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, TRUE);
+  gtk_widget_set_name(GTK_WIDGET(window), identity::kMainWindowLabel);
 
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
   addResizeBorders(GTK_OVERLAY(overlay));
-  gtk_container_add(GTK_CONTAINER(window_), overlay);
+  gtk_container_add(GTK_CONTAINER(window), overlay);
 
   gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                                 GDK_POINTER_MOTION_MASK);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(onViewButtonPress), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(onViewButtonRelease), this);
   g_signal_connect(view_, "motion-notify-event", G_CALLBACK(onViewMotion), this);
-  g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), this);
+  // The allocation rather than every configure event: a move alone allocates nothing.
+  g_signal_connect_swapped(window, "size-allocate", G_CALLBACK(+[](MainWindow* self) {
+                             self->scheduleStateReport();
+                           }),
+                           this);
+  g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(onDestroy), this);
 }
 
 MainWindow::~MainWindow() {
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  onDestroy(nullptr, this);
   if (lastPress_) gdk_event_free(lastPress_);
+}
+
+void MainWindow::onDestroy(GtkWidget*, gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  if (main->closeDeadline_ != 0) g_source_remove(main->closeDeadline_);
+  if (main->stateReport_ != 0) g_source_remove(main->stateReport_);
+  main->closeDeadline_ = 0;
+  main->stateReport_ = 0;
+}
+
+gboolean MainWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  if (!main->closeIntercepted_) return FALSE;  // GTK destroys the window
+  // Asked once per close: repeated clicks on a slow page do not restart its time.
+  if (main->closeDeadline_ == 0) {
+    main->events_.emit(kWindowCloseRequestedEvent, nullptr);
+    main->closeDeadline_ = g_timeout_add(kCloseRequestGraceMs, onCloseDeadline, main);
+  }
+  return TRUE;
+}
+
+gboolean MainWindow::onCloseDeadline(gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  main->closeDeadline_ = 0;
+  gtk_widget_destroy(GTK_WIDGET(main->window_.get()));
+  return G_SOURCE_REMOVE;
+}
+
+void MainWindow::scheduleStateReport() {
+  // Resizing by the border allocates many times per frame; one report per burst will do.
+  if (stateReport_ == 0) stateReport_ = g_idle_add(reportState, this);
+}
+
+gboolean MainWindow::reportState(gpointer self) {
+  auto* main = static_cast<MainWindow*>(self);
+  main->stateReport_ = 0;
+  const WindowState now = main->currentState();
+  if (main->reported_ != now) {
+    main->reported_ = now;
+    main->events_.emit(kWindowResizedEvent, windowResizedPayload(now));
+  }
+  return G_SOURCE_REMOVE;
+}
+
+WindowState MainWindow::currentState() {
+  const Size size = innerSize();
+  return {size.width, size.height, isMaximized(), isFullscreen()};
 }
 
 void MainWindow::addResizeBorders(GtkOverlay* overlay) {
@@ -94,7 +154,7 @@ void MainWindow::addResizeBorders(GtkOverlay* overlay) {
                        }
                        const auto edgeValue = static_cast<GdkWindowEdge>(GPOINTER_TO_INT(
                            g_object_get_data(G_OBJECT(widget), "lorvane-edge")));
-                       gtk_window_begin_resize_drag(main->window_, edgeValue,
+                       gtk_window_begin_resize_drag(main->window_.get(), edgeValue,
                                                     static_cast<gint>(event->button),
                                                     static_cast<gint>(event->x_root),
                                                     static_cast<gint>(event->y_root), event->time);
@@ -135,53 +195,55 @@ gboolean MainWindow::onViewMotion(GtkWidget* widget, GdkEventMotion* event, gpoi
   }
   main->movePending_ = false;
   main->primaryDown_ = false;
-  gtk_window_begin_move_drag(main->window_, static_cast<gint>(press.button),
+  gtk_window_begin_move_drag(main->window_.get(), static_cast<gint>(press.button),
                              static_cast<gint>(press.x_root), static_cast<gint>(press.y_root),
                              event->time);
   return TRUE;
 }
 
 gboolean MainWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  static_cast<MainWindow*>(self)->state_ = event->new_window_state;
+  auto* main = static_cast<MainWindow*>(self);
+  main->state_ = event->new_window_state;
+  main->scheduleStateReport();
   return FALSE;
 }
 
 void MainWindow::present() {
-  gtk_widget_show_all(GTK_WIDGET(window_));
-  gtk_window_present(window_);
+  gtk_widget_show_all(GTK_WIDGET(window_.get()));
+  gtk_window_present(window_.get());
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 std::string MainWindow::title() {
-  const char* text = gtk_window_get_title(window_);
+  const char* text = gtk_window_get_title(window_.get());
   return text ? text : "";
 }
-bool MainWindow::isMaximized() { return gtk_window_is_maximized(window_); }
+bool MainWindow::isMaximized() { return gtk_window_is_maximized(window_.get()); }
 bool MainWindow::isMinimized() { return hasState(state_, GDK_WINDOW_STATE_ICONIFIED); }
 bool MainWindow::isFullscreen() { return hasState(state_, GDK_WINDOW_STATE_FULLSCREEN); }
-bool MainWindow::isFocused() { return gtk_window_is_active(window_); }
-bool MainWindow::isVisible() { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool MainWindow::isFocused() { return gtk_window_is_active(window_.get()); }
+bool MainWindow::isVisible() { return gtk_widget_get_visible(GTK_WIDGET(window_.get())); }
 
 WindowControl::Size MainWindow::innerSize() {
-  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-  return {gtk_widget_get_allocated_width(GTK_WIDGET(window_)) * scale,
-          gtk_widget_get_allocated_height(GTK_WIDGET(window_)) * scale};
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
+  return {gtk_widget_get_allocated_width(GTK_WIDGET(window_.get())) * scale,
+          gtk_widget_get_allocated_height(GTK_WIDGET(window_.get())) * scale};
 }
 
 WindowControl::Size MainWindow::outerSize() {
   int width = 0, height = 0;
-  gtk_window_get_size(window_, &width, &height);
-  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  gtk_window_get_size(window_.get(), &width, &height);
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
   return {width * scale, height * scale};
 }
 
 WindowControl::Position MainWindow::outerPosition() {
   int x = 0, y = 0;
-  gtk_window_get_position(window_, &x, &y);
+  gtk_window_get_position(window_.get(), &x, &y);
   return {x, y};
 }
 
-double MainWindow::scaleFactor() { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+double MainWindow::scaleFactor() { return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get())); }
 
 std::string MainWindow::theme() {
   gboolean dark = FALSE;
@@ -190,15 +252,15 @@ std::string MainWindow::theme() {
 }
 
 void MainWindow::setTitle(const std::string& title) {
-  gtk_window_set_title(window_, title.c_str());
+  gtk_window_set_title(window_.get(), title.c_str());
 }
-void MainWindow::minimize() { gtk_window_iconify(window_); }
+void MainWindow::minimize() { gtk_window_iconify(window_.get()); }
 
 void MainWindow::toggleMaximize() {
-  if (gtk_window_is_maximized(window_)) {
-    gtk_window_unmaximize(window_);
+  if (gtk_window_is_maximized(window_.get())) {
+    gtk_window_unmaximize(window_.get());
   } else {
-    gtk_window_maximize(window_);
+    gtk_window_maximize(window_.get());
   }
 }
 
@@ -210,14 +272,24 @@ void MainWindow::startDragging() {
 
 void MainWindow::setFullscreen(bool fullscreen) {
   if (fullscreen) {
-    gtk_window_fullscreen(window_);
+    gtk_window_fullscreen(window_.get());
   } else {
-    gtk_window_unfullscreen(window_);
+    gtk_window_unfullscreen(window_.get());
   }
 }
 
-void MainWindow::close() { gtk_window_close(window_); }
-void MainWindow::destroy() { gtk_widget_destroy(GTK_WIDGET(window_)); }
+void MainWindow::close() { gtk_window_close(window_.get()); }
+void MainWindow::destroy() { gtk_widget_destroy(GTK_WIDGET(window_.get())); }
+
+void MainWindow::setCloseIntercepted(bool intercepted) {
+  closeIntercepted_ = intercepted;
+  // A close asked for while intercepting no longer waits on the page.
+  if (!intercepted && closeDeadline_ != 0) {
+    g_source_remove(closeDeadline_);
+    closeDeadline_ = 0;
+    destroy();
+  }
+}
 
 void MainWindow::toggleDevtools() {
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
