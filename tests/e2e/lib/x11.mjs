@@ -51,3 +51,19 @@ export async function waitUntil(check, timeoutMs = 5000) {
   }
   return false;
 }
+
+/** The ids of the windows shown on the display. */
+export function visibleWindows() {
+  try {
+    return xdotool('search', '--onlyvisible', '--name', '').split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+/** Waits until the window `windowId` is no longer shown; throws after `timeoutMs`. */
+export async function waitForWindowGone(windowId, timeoutMs = 10000) {
+  if (!(await waitUntil(() => !visibleWindows().includes(String(windowId)), timeoutMs))) {
+    throw new Error(`window ${windowId} is still shown`);
+  }
+}
