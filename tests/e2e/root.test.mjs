@@ -74,7 +74,7 @@ async function dragBy(session, windowId, css, dx) {
   xdotool('mousedown', 1);
   await sleep(120);
   for (let i = 1; i <= 10; i++) {
-    xdotool('mousemove', Math.round(x + (dx * i) / 10), y);
+    xdotool('mousemove', Math.max(0, Math.round(x + (dx * i) / 10)), y);
     await sleep(40);
   }
   await sleep(150);
@@ -140,13 +140,16 @@ describe('the session', () => {
       windowId = await findWindow(newestProgramPid());
       await dragFilesOnto(windowId, [second, third]);
       await waitForTabs(session, [first, second, third], third);
-      await clickOn(session, windowId, '.doc-tab', { index: 1 });
-      await waitForTabs(session, [first, second, third], second);
       await clickOn(session, windowId, '.side-panel[aria-label="工作区"] .side-panel-hide');
       await dragBy(session, windowId, '.side-panel[aria-label="目录"] .side-panel-resize', 60);
       assert.deepEqual(await panelWidths(session), { 目录: 280 });
+      await sleep(500);
 
-      await clickOn(session, windowId, '.caption-btn[title="关闭"]');
+      // The tab is chosen just before the close, well inside the session timer's 400 ms: only
+      // the write on the close request can keep it.
+      const tab = await screenPoint(session, windowId, '.doc-tab', 1);
+      const close = await screenPoint(session, windowId, '.caption-btn[title="关闭"]');
+      xdotool('mousemove', tab.x, tab.y, 'click', 1, 'sleep', '0.05', 'mousemove', close.x, close.y, 'click', 1);
       await waitForWindowGone(windowId);
     } finally {
       await session.close();
