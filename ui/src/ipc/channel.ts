@@ -34,8 +34,7 @@ const handler = typeof window === 'undefined' ? null : captureHandler();
 const hostInfo: HostInfo | undefined =
   handler && typeof window !== 'undefined' ? (window as HostWindow).__lorvaneHost : undefined;
 const addWindowListener = typeof window === 'undefined' ? null : window.addEventListener.bind(window);
-const removeWindowListener =
-  typeof window === 'undefined' ? null : window.removeEventListener.bind(window);
+const removeWindowListener = typeof window === 'undefined' ? null : window.removeEventListener.bind(window);
 
 /** Whether the page runs inside the desktop shell (as opposed to a plain browser). */
 export function isDesktopShell(): boolean {

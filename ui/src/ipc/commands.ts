@@ -1,13 +1,7 @@
 // The host's twelve commands as one typed map: name → argument record → result record.
 // Pages call `command(name, args)`, so a misspelt name or argument fails the type check.
 import { invoke } from './channel';
-import type {
-  DirListing,
-  PathMetadata,
-  SubdirProbeResult,
-  TextFileResult,
-  WorkspaceNode,
-} from './records';
+import type { DirListing, PathMetadata, SubdirProbeResult, TextFileResult, WorkspaceNode } from './records';
 
 type NoArgs = Record<string, never>;
 

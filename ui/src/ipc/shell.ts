@@ -57,10 +57,7 @@ export function shell<K extends ShellOperation>(
   operation: K,
   ...args: ShellOperations[K]['args'] extends NoArgs ? [] : [ShellOperations[K]['args']]
 ): Promise<ShellOperations[K]['result']> {
-  return shellCall<ShellOperations[K]['result']>(
-    operation,
-    (args[0] ?? {}) as Record<string, unknown>,
-  );
+  return shellCall<ShellOperations[K]['result']>(operation, (args[0] ?? {}) as Record<string, unknown>);
 }
 
 /** Opens an http, https or mailto URL with the desktop's default program. */

@@ -10,14 +10,7 @@ import { clampPanelWidth, panelPrefsRecord } from './panelPrefs';
 import { recentFilesRecord, withRecentFile } from './recentFiles';
 import type { ReaderServices } from './services';
 import { sessionRecord } from './session';
-import {
-  closeTab,
-  keepOnly,
-  tabsKeptBy,
-  type CloseScope,
-  type DocumentTab,
-  type TabsState,
-} from './tabs';
+import { closeTab, keepOnly, tabsKeptBy, type CloseScope, type DocumentTab, type TabsState } from './tabs';
 
 export const SESSION_SAVE_DELAY_MS = 400;
 export const COPIED_MARK_MS = 1500;
@@ -281,7 +274,8 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
       if (DROPPABLE_FILE.test(file)) {
         await openDocument(file);
       } else {
-        error.value = READER_MESSAGES.dropRefusedBefore + lastSegment(file) + READER_MESSAGES.dropRefusedAfter;
+        error.value =
+          READER_MESSAGES.dropRefusedBefore + lastSegment(file) + READER_MESSAGES.dropRefusedAfter;
       }
     }
   }

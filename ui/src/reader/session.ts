@@ -39,7 +39,4 @@ export function parseSession(stored: unknown): ReaderSession | null {
   };
 }
 
-export const sessionRecord = persistedRecord<ReaderSession | null>(
-  STORAGE_KEYS.session,
-  parseSession,
-);
+export const sessionRecord = persistedRecord<ReaderSession | null>(STORAGE_KEYS.session, parseSession);

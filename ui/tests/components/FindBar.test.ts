@@ -54,7 +54,10 @@ test('Enter and "下一个" run a step; Escape and "关闭" close', async () => 
   wrapper.get('input').element.dispatchEvent(enter);
   await wrapper.findAll('button')[0]!.trigger('click');
   expect(enter.defaultPrevented).toBe(true);
-  expect(finds).toEqual([['needle', ...STEP], ['needle', ...STEP]]);
+  expect(finds).toEqual([
+    ['needle', ...STEP],
+    ['needle', ...STEP],
+  ]);
 
   const escape = new KeyboardEvent('keydown', { key: 'Escape', cancelable: true, bubbles: true });
   wrapper.get('input').element.dispatchEvent(escape);
@@ -73,7 +76,8 @@ test('after a find took the caret, an editing key puts it back where it was', as
   await wrapper.get('input').setValue('ab');
   field.selectionStart = 1;
 
-  const key = (init: KeyboardEventInit) => field.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init }));
+  const key = (init: KeyboardEventInit) =>
+    field.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init }));
   key({ key: 'c', ctrlKey: true });
   key({ key: 'F3' });
   expect(restored).toEqual([]);
@@ -93,7 +97,12 @@ test('an input method composing is not searched until the composition ends', asy
   const field = wrapper.get('input').element as HTMLInputElement;
   field.value = 'zhong';
   field.dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
-  const enter = new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true, isComposing: true });
+  const enter = new KeyboardEvent('keydown', {
+    key: 'Enter',
+    bubbles: true,
+    cancelable: true,
+    isComposing: true,
+  });
   field.dispatchEvent(enter);
   expect(enter.defaultPrevented).toBe(false);
   expect(finds).toEqual([]);

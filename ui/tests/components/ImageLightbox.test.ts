@@ -38,7 +38,14 @@ async function dispatch(target: EventTarget, event: Event): Promise<Event> {
 }
 
 function pointer(type: string, x: number, y: number, button = 0): PointerEvent {
-  return new PointerEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y, button, pointerId: 1 });
+  return new PointerEvent(type, {
+    bubbles: true,
+    cancelable: true,
+    clientX: x,
+    clientY: y,
+    button,
+    pointerId: 1,
+  });
 }
 
 test('a blank URL opens nothing', async () => {
@@ -60,7 +67,9 @@ test('opens as a dialog in the document body and stops the page scrolling', asyn
   const close = dialog.querySelector('button.img-lightbox-close')!;
   expect(close.getAttribute('aria-label')).toBe('还原并关闭');
   expect(close.getAttribute('title')).toBe('还原');
-  expect(dialog.querySelector('p.img-lightbox-hint')!.textContent).toBe('滚轮缩放 · 拖动平移 · Esc 或右上角还原');
+  expect(dialog.querySelector('p.img-lightbox-hint')!.textContent).toBe(
+    '滚轮缩放 · 拖动平移 · Esc 或右上角还原',
+  );
   expect(document.body.style.overflow).toBe('hidden');
 });
 
@@ -71,13 +80,18 @@ test('fits on load, zooms by wheel within 2..50, and pans by dragging', async ()
   expect(image().style.transform).toBe('translate(0px, 0px) scale(10)');
 
   const stage = overlay()!.querySelector('.img-lightbox-stage')!;
-  const wheel = await dispatch(stage, new WheelEvent('wheel', { deltaY: -1, bubbles: true, cancelable: true }));
+  const wheel = await dispatch(
+    stage,
+    new WheelEvent('wheel', { deltaY: -1, bubbles: true, cancelable: true }),
+  );
   expect(wheel.defaultPrevented).toBe(true);
   expect(image().style.transform).toBe(`translate(0px, 0px) scale(${10 * 1.08})`);
-  for (let notch = 0; notch < 60; notch += 1) stage.dispatchEvent(new WheelEvent('wheel', { deltaY: -1, bubbles: true }));
+  for (let notch = 0; notch < 60; notch += 1)
+    stage.dispatchEvent(new WheelEvent('wheel', { deltaY: -1, bubbles: true }));
   await wrapper.vm.$nextTick();
   expect(image().style.transform).toBe('translate(0px, 0px) scale(50)');
-  for (let notch = 0; notch < 60; notch += 1) stage.dispatchEvent(new WheelEvent('wheel', { deltaY: 1, bubbles: true }));
+  for (let notch = 0; notch < 60; notch += 1)
+    stage.dispatchEvent(new WheelEvent('wheel', { deltaY: 1, bubbles: true }));
   await wrapper.vm.$nextTick();
   expect(image().style.transform).toBe('translate(0px, 0px) scale(2)');
 
@@ -111,7 +125,11 @@ test('another image replaces the first and is fitted afresh', async () => {
 
 test.each([
   ['Escape', async () => dispatch(document, new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))],
-  ['the close button', async () => dispatch(overlay()!.querySelector('.img-lightbox-close')!, new MouseEvent('click', { bubbles: true }))],
+  [
+    'the close button',
+    async () =>
+      dispatch(overlay()!.querySelector('.img-lightbox-close')!, new MouseEvent('click', { bubbles: true })),
+  ],
 ])('%s closes and restores the page scrolling; a click on the surround does not', async (_, close) => {
   openImagePreview('file:///a.png');
   await wrapper.vm.$nextTick();

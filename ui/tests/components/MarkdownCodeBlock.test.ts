@@ -12,14 +12,24 @@ function copyButton(wrapper: ReturnType<typeof mount>) {
 
 describe('structure', () => {
   test('three lines give line numbers 1 to 3 beside the highlighted code', () => {
-    const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'python', content: 'a = 1\nb = 2\nprint(a)' } });
-    expect(wrapper.findAll('.md-code-gutter .md-code-ln').map((line) => line.text())).toEqual(['1', '2', '3']);
+    const wrapper = mount(MarkdownCodeBlock, {
+      props: { lang: 'python', content: 'a = 1\nb = 2\nprint(a)' },
+    });
+    expect(wrapper.findAll('.md-code-gutter .md-code-ln').map((line) => line.text())).toEqual([
+      '1',
+      '2',
+      '3',
+    ]);
     expect(wrapper.get('.md-code-gutter').attributes('aria-hidden')).toBe('true');
     expect(wrapper.get('.md-code-toolbar .md-code-lang').text()).toBe('python');
     const code = wrapper.get('.md-code-scroll pre.md-code-pre > code');
     expect(code.classes()).toEqual(['hljs', 'language-python']);
     expect(code.html()).toContain('<span class="hljs-built_in">print</span>');
-    expect(copyButton(wrapper).attributes()).toMatchObject({ type: 'button', title: '复制代码', 'aria-label': '复制代码' });
+    expect(copyButton(wrapper).attributes()).toMatchObject({
+      type: 'button',
+      title: '复制代码',
+      'aria-label': '复制代码',
+    });
   });
 
   test.each([
@@ -64,7 +74,10 @@ describe('copy', () => {
 
   test.each([
     ['a refused write', () => useClipboard(() => Promise.reject(new Error('denied')))],
-    ['no clipboard at all', () => Object.defineProperty(navigator, 'clipboard', { value: undefined, configurable: true })],
+    [
+      'no clipboard at all',
+      () => Object.defineProperty(navigator, 'clipboard', { value: undefined, configurable: true }),
+    ],
   ])('%s leaves the normal state', async (_, arrange) => {
     arrange();
     const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'js', content: 'x' } });

@@ -12,7 +12,10 @@ function blockClasses(root: Element): string[] {
 }
 
 describe('the features document', () => {
-  const wrapper = mount(MarkdownReader, { props: { source: features, mdFilePath: DOC }, attachTo: document.body });
+  const wrapper = mount(MarkdownReader, {
+    props: { source: features, mdFilePath: DOC },
+    attachTo: document.body,
+  });
   const root = wrapper.element as HTMLElement;
 
   test('is an article of html, code and table blocks in document order', () => {
@@ -20,12 +23,21 @@ describe('the features document', () => {
     expect(root.className).toBe('markdown-reader');
     expect(blockClasses(root)).toEqual([
       'md-html-block',
-      'md-code-block', 'md-code-block', 'md-code-block',
-      'md-html-block', 'md-code-block', 'md-html-block',
+      'md-code-block',
+      'md-code-block',
+      'md-code-block',
+      'md-html-block',
+      'md-code-block',
+      'md-html-block',
       'md-table-wrap',
       'md-html-block',
     ]);
-    expect([...root.querySelectorAll('.md-code-lang')].map((label) => label.textContent)).toEqual(['python', 'sh', 'go', 'json']);
+    expect([...root.querySelectorAll('.md-code-lang')].map((label) => label.textContent)).toEqual([
+      'python',
+      'sh',
+      'go',
+      'json',
+    ]);
   });
 
   test('images load from the document folder, each wrapped once with a zoom button', () => {
@@ -61,7 +73,16 @@ describe('the features document', () => {
   test('headings carry the ids the outline uses', () => {
     const ids = [...root.querySelectorAll('h1, h2, h3')].map((heading) => heading.id);
     expect(ids).toEqual([
-      'lorvane-features', 'pictures', 'code', 'table', 'link-clicks', 'usage', 'setup-guide-guide-md', 'intro', 'intro-1', 'q-a-入门',
+      'lorvane-features',
+      'pictures',
+      'code',
+      'table',
+      'link-clicks',
+      'usage',
+      'setup-guide-guide-md',
+      'intro',
+      'intro-1',
+      'q-a-入门',
     ]);
   });
 });
@@ -77,7 +98,10 @@ test('a new source re-renders and enhances the new images', async () => {
 });
 
 test('a form in a document never submits', () => {
-  const wrapper = mount(MarkdownReader, { props: { source: hostile, mdFilePath: DOC }, attachTo: document.body });
+  const wrapper = mount(MarkdownReader, {
+    props: { source: hostile, mdFilePath: DOC },
+    attachTo: document.body,
+  });
   const submissions: boolean[] = [];
   const record = (event: Event) => submissions.push(event.defaultPrevented);
   document.addEventListener('submit', record);

@@ -14,7 +14,11 @@ afterEach(() => {
 });
 
 function mountPanel() {
-  return mount(SidePanel, { props: { title: '目录', width: 220 }, slots: { default: '<p>body</p>' }, attachTo: document.body });
+  return mount(SidePanel, {
+    props: { title: '目录', width: 220 },
+    slots: { default: '<p>body</p>' },
+    attachTo: document.body,
+  });
 }
 
 describe('SidePanel', () => {

@@ -28,7 +28,13 @@ describe('StatusBar', () => {
   it.each([
     ['export with a percent', { exportActivity: '正在生成 PDF…', exportPercent: 60 }, 1, '60', 'false'],
     ['export without a percent', { exportActivity: '正在准备…' }, 1, undefined, 'true'],
-    ['export and update', { exportActivity: '导出', exportPercent: 10, updateActivity: '正在下载' }, 3, '10', 'false'],
+    [
+      'export and update',
+      { exportActivity: '导出', exportPercent: 10, updateActivity: '正在下载' },
+      3,
+      '10',
+      'false',
+    ],
   ])('%s', (_case, props, separators, valueNow, busy) => {
     const wrapper = mount(StatusBar, { props: { ...base, ...props } });
     expect(wrapper.findAll('.status-sep')).toHaveLength(separators);

@@ -40,13 +40,21 @@ describe('TabBar', () => {
     [0, [false, true, false, false]],
     [1, [false, false, false, false]],
     [2, [false, false, true, false]],
-  ])('a right click on tab %i selects it and opens the menu with its disabled items', async (index, disabled) => {
-    const wrapper = mountBar();
-    await wrapper.findAll('.doc-tab')[index]!.trigger('contextmenu', { clientX: 40, clientY: 20 });
-    expect(wrapper.emitted('select')).toEqual([[tabs[index]!.id]]);
-    expect(menuItems().map((b) => b.textContent?.trim())).toEqual(['关闭当前', '关闭之前', '关闭之后', '关闭其他']);
-    expect(menuItems().map((b) => b.disabled)).toEqual(disabled);
-  });
+  ])(
+    'a right click on tab %i selects it and opens the menu with its disabled items',
+    async (index, disabled) => {
+      const wrapper = mountBar();
+      await wrapper.findAll('.doc-tab')[index]!.trigger('contextmenu', { clientX: 40, clientY: 20 });
+      expect(wrapper.emitted('select')).toEqual([[tabs[index]!.id]]);
+      expect(menuItems().map((b) => b.textContent?.trim())).toEqual([
+        '关闭当前',
+        '关闭之前',
+        '关闭之后',
+        '关闭其他',
+      ]);
+      expect(menuItems().map((b) => b.disabled)).toEqual(disabled);
+    },
+  );
 
   it('disables every close but the current one with a single tab', async () => {
     const wrapper = mountBar(tabs.slice(0, 1));

@@ -21,7 +21,11 @@ test('one button per entry, with level classes, marker, text and id', () => {
   ]);
   const buttons = list.findAll('button');
   expect(buttons.map((button) => button.attributes('data-toc-id'))).toEqual(['guide', 'install', 'deep']);
-  expect(buttons.map((button) => button.classes().includes('toc-link--active'))).toEqual([false, true, false]);
+  expect(buttons.map((button) => button.classes().includes('toc-link--active'))).toEqual([
+    false,
+    true,
+    false,
+  ]);
   expect(buttons[0]!.attributes('type')).toBe('button');
   expect(buttons[0]!.get('span.toc-marker').attributes('aria-hidden')).toBe('true');
   expect(buttons[0]!.get('span.toc-marker').text()).toBe('');
@@ -44,7 +48,8 @@ test('a new active id scrolls the panel, and only the panel, to show its button'
   panel.getBoundingClientRect = () => ({ top: 100 }) as DOMRect;
   const wrapper = mount(TocPanel, { props: { entries: ENTRIES, activeId: null }, attachTo: panel });
   wrapper.findAll('button').forEach((button, index) => {
-    button.element.getBoundingClientRect = () => ({ top: 100 + index * 30 - panel.scrollTop, height: 30 }) as DOMRect;
+    button.element.getBoundingClientRect = () =>
+      ({ top: 100 + index * 30 - panel.scrollTop, height: 30 }) as DOMRect;
   });
   const outer = document.documentElement.scrollTop;
 

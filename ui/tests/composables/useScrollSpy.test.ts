@@ -22,7 +22,11 @@ function manualFrames() {
 /** A scroll container whose headings sit at given distances above its top. */
 function scrollContainer(headingTops: Record<string, number>): HTMLElement {
   const container = document.createElement('div');
-  Object.defineProperties(container, { scrollTop: { value: 0 }, clientHeight: { value: 100 }, scrollHeight: { value: 1000 } });
+  Object.defineProperties(container, {
+    scrollTop: { value: 0 },
+    clientHeight: { value: 100 },
+    scrollHeight: { value: 1000 },
+  });
   container.getBoundingClientRect = () => ({ top: 0 }) as DOMRect;
   for (const [id, top] of Object.entries(headingTops)) {
     const heading = document.createElement('h2');
@@ -69,7 +73,11 @@ test('listens passively; detaches and cancels a pending frame when the owner goe
   const element = scrollContainer({ a: 0 });
   const added: unknown[] = [];
   const addEventListener = element.addEventListener.bind(element);
-  element.addEventListener = (type: string, listener: EventListenerOrEventListenerObject, options?: unknown) => {
+  element.addEventListener = (
+    type: string,
+    listener: EventListenerOrEventListenerObject,
+    options?: unknown,
+  ) => {
     added.push([type, options]);
     addEventListener(type, listener, options as AddEventListenerOptions);
   };

@@ -17,11 +17,7 @@ const REGISTRATIONS: ReadonlyArray<[string, string[], string[]]> = [
   ['Shell Session', ['shell', 'sh'], ['console', 'shellsession']],
   ['SQL', ['sql'], []],
   ['TypeScript', ['typescript', 'ts'], ['tsx', 'mts', 'cts']],
-  [
-    'HTML, XML',
-    ['xml', 'html'],
-    ['xhtml', 'rss', 'atom', 'xjb', 'xsd', 'xsl', 'plist', 'wsf', 'svg'],
-  ],
+  ['HTML, XML', ['xml', 'html'], ['xhtml', 'rss', 'atom', 'xjb', 'xsd', 'xsl', 'plist', 'wsf', 'svg']],
   ['YAML', ['yaml', 'yml'], []],
 ];
 
@@ -31,9 +27,11 @@ describe('registrations', () => {
     expect(registeredLanguageNames().sort()).toEqual(expected);
   });
 
-  test.each(REGISTRATIONS.flatMap(([grammar, names, aliases]) =>
-    [...names, ...aliases].map((word) => [word, grammar] as const),
-  ))('%s selects %s', (word, grammar) => {
+  test.each(
+    REGISTRATIONS.flatMap(([grammar, names, aliases]) =>
+      [...names, ...aliases].map((word) => [word, grammar] as const),
+    ),
+  )('%s selects %s', (word, grammar) => {
     expect(grammarNameFor(word)).toBe(grammar);
   });
 
@@ -59,9 +57,7 @@ describe('highlightCode', () => {
 
   test.each(['go', '', '   ', '"><img src=x>'])('info %j shows the code escaped, undetected', (info) => {
     const code = 'if a < b && c > "d" { return }';
-    expect(highlightCode(code, info)).toBe(
-      'if a &lt; b &amp;&amp; c &gt; &quot;d&quot; { return }',
-    );
+    expect(highlightCode(code, info)).toBe('if a &lt; b &amp;&amp; c &gt; &quot;d&quot; { return }');
   });
 
   test('illegal input for a grammar still gives escaped text', () => {

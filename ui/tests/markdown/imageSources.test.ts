@@ -72,7 +72,11 @@ describe('rewriting', () => {
     );
     const expected = 'file:///home/u/docs/%E5%9B%BE%20%E7%89%87/a%20b.png';
     const all = blocks.flatMap((block) =>
-      block.kind === 'html' ? sources(block.html) : block.kind === 'table' ? block.rows.flatMap((row) => row.cells.flatMap(sources)) : [],
+      block.kind === 'html'
+        ? sources(block.html)
+        : block.kind === 'table'
+          ? block.rows.flatMap((row) => row.cells.flatMap(sources))
+          : [],
     );
     expect(all).toEqual([expected, expected, expected]);
   });
@@ -84,8 +88,12 @@ describe('rewriting', () => {
 
   test.each([
     ['a quote and handler', '<img src=\'a" onerror="alert(1)\'>', 'a%22%20onerror%3D%22alert(1)'],
-    ['entities that decode to markup', '<img src="q&quot;&gt;&lt;script&gt;.png">', 'q%22%3E%3Cscript%3E.png'],
-    ['an ampersand entity', '<img src="a&amp;b&#39;c.png">', 'a%26b\'c.png'],
+    [
+      'entities that decode to markup',
+      '<img src="q&quot;&gt;&lt;script&gt;.png">',
+      'q%22%3E%3Cscript%3E.png',
+    ],
+    ['an ampersand entity', '<img src="a&amp;b&#39;c.png">', "a%26b'c.png"],
   ])('a source crafted with %s stays one attribute', (_, raw, encodedName) => {
     const rewritten = rewriteImageSources(raw, DOC, 'reader');
     const images = parse(rewritten).querySelectorAll('img');

@@ -25,7 +25,11 @@ describe.each([
   ['img/a.png', 'D:\\notes\\img\\a.png', 'file:///D:/notes/img/a.png'],
   ['../a.png', 'D:\\a.png', 'file:///D:/a.png'],
   ['../../../a.png', 'D:\\a.png', 'file:///D:/a.png'],
-  ['%E5%9B%BE%20%E7%89%87/a%20b!.png', 'D:\\notes\\图 片\\a b!.png', 'file:///D:/notes/%E5%9B%BE%20%E7%89%87/a%20b%21.png'],
+  [
+    '%E5%9B%BE%20%E7%89%87/a%20b!.png',
+    'D:\\notes\\图 片\\a b!.png',
+    'file:///D:/notes/%E5%9B%BE%20%E7%89%87/a%20b%21.png',
+  ],
 ])('%s', (reference, resolved, fileUrl) => {
   const html = `<img src="${reference}">`;
 

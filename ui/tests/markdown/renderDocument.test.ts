@@ -74,9 +74,7 @@ describe('block extraction', () => {
 
   test('engine options: single line breaks, bare URLs and raw HTML', () => {
     const html = htmlOf(renderDocumentBlocks('a\nb https://x.example <kbd>k</kbd> "q"')[0]);
-    expect(html).toBe(
-      '<p>a<br>\nb <a href="https://x.example">https://x.example</a> <kbd>k</kbd> "q"</p>\n',
-    );
+    expect(html).toBe('<p>a<br>\nb <a href="https://x.example">https://x.example</a> <kbd>k</kbd> "q"</p>\n');
   });
 });
 

@@ -15,9 +15,17 @@ describe('removed', () => {
     ['meta refresh', '<meta http-equiv="refresh" content="0;url=https://e.example">', ''],
     ['base and link', '<base href="https://e.example/"><link rel="stylesheet" href="x.css">', ''],
     ['style elements', '<style>body{display:none}</style><p>a</p>', '<p>a</p>'],
-    ['popover invokers', '<button popovertarget="p" popovertargetaction="show">b</button><div popover="" id="p">x</div>', '<button type="button">b</button><div id="p">x</div>'],
+    [
+      'popover invokers',
+      '<button popovertarget="p" popovertargetaction="show">b</button><div popover="" id="p">x</div>',
+      '<button type="button">b</button><div id="p">x</div>',
+    ],
     ['download links', '<a href="#x" download="page.html">d</a>', '<a href="#x">d</a>'],
-    ['clobbering ids', '<h1 id="title">T</h1><form name="forms"></form><img name="cookie">', '<h1>T</h1><form></form><img>'],
+    [
+      'clobbering ids',
+      '<h1 id="title">T</h1><form name="forms"></form><img name="cookie">',
+      '<h1>T</h1><form></form><img>',
+    ],
   ])('%s', (_, html, clean) => {
     expect(sanitizeHtml(html)).toBe(clean);
   });
@@ -26,10 +34,18 @@ describe('removed', () => {
 describe('kept', () => {
   test.each([
     ['ids that name nothing', '<h2 id="usage">U</h2>', '<h2 id="usage">U</h2>'],
-    ['in-page and web links', '<a href="#usage">u</a><a href="https://e.example/a?b=1&amp;c=2">w</a>', '<a href="#usage">u</a><a href="https://e.example/a?b=1&amp;c=2">w</a>'],
+    [
+      'in-page and web links',
+      '<a href="#usage">u</a><a href="https://e.example/a?b=1&amp;c=2">w</a>',
+      '<a href="#usage">u</a><a href="https://e.example/a?b=1&amp;c=2">w</a>',
+    ],
     ['data images', '<img src="data:image/png;base64,AAAA">', '<img src="data:image/png;base64,AAAA">'],
     ['inline styles', '<span style="color: red">r</span>', '<span style="color: red">r</span>'],
-    ['image maps', '<map name="m"><area href="other.md" coords="0,0,1,1"></map>', '<map name="m"><area href="other.md" coords="0,0,1,1"></map>'],
+    [
+      'image maps',
+      '<map name="m"><area href="other.md" coords="0,0,1,1"></map>',
+      '<map name="m"><area href="other.md" coords="0,0,1,1"></map>',
+    ],
   ])('%s', (_, html, clean) => {
     expect(sanitizeHtml(html)).toBe(clean);
   });

@@ -15,7 +15,12 @@ describe('pickActiveHeading', () => {
     ['the last heading reached, within a pixel of the threshold', MIDWAY, ['a', 'b', 'c', 'd'], 'b'],
     ['a heading missing from the page is skipped', MIDWAY, ['a', 'gone', 'c'], 'a'],
     ['a missing first heading is still the starting answer', MIDWAY, ['gone', 'c'], 'gone'],
-    ['within 4px of the end the last heading wins', { ...MIDWAY, scrollTop: 2496 }, ['a', 'b', 'c', 'd'], 'd'],
+    [
+      'within 4px of the end the last heading wins',
+      { ...MIDWAY, scrollTop: 2496 },
+      ['a', 'b', 'c', 'd'],
+      'd',
+    ],
     ['5px from the end the threshold decides', { ...MIDWAY, scrollTop: 2495 }, ['a', 'b', 'c', 'd'], 'b'],
   ] as const)('%s', (_, metrics, ids, active) => {
     expect(pickActiveHeading(metrics, ids, top)).toBe(active);

@@ -17,8 +17,6 @@ test.each([
 
 test('repeated slugs are numbered per document, empty ones too', () => {
   const counts = new Map<string, number>();
-  const ids = ['Intro', 'Intro', '!!!', 'Intro', '???', 'intro'].map((text) =>
-    slugifyHeading(text, counts),
-  );
+  const ids = ['Intro', 'Intro', '!!!', 'Intro', '???', 'intro'].map((text) => slugifyHeading(text, counts));
   expect(ids).toEqual(['intro', 'intro-1', 'section', 'intro-2', '-1', 'intro-3']);
 });

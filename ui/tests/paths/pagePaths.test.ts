@@ -90,9 +90,9 @@ describe('POSIX flavour', () => {
 });
 
 test.each([
-    [windowsPaths, 'C:/Users/u/笔记/a.md', 'C:\\Users\\u\\笔记\\a.md'],
-    [windowsPaths, 'D:\\notes\\b.md', 'D:\\notes\\b.md'],
-    [posixPaths, '/home/u/a\\b.md', '/home/u/a\\b.md'],
+  [windowsPaths, 'C:/Users/u/笔记/a.md', 'C:\\Users\\u\\笔记\\a.md'],
+  [windowsPaths, 'D:\\notes\\b.md', 'D:\\notes\\b.md'],
+  [posixPaths, '/home/u/a\\b.md', '/home/u/a\\b.md'],
 ])('a path as the user reads it %#: %s', (flavour, path, shown) => {
   expect(flavour.displayPath(path)).toBe(shown);
 });

@@ -182,9 +182,18 @@ describe('the session', () => {
     localStorage.setItem(STORAGE_KEYS.recentFiles, JSON.stringify(['/d/old.md', '/d/a.md']));
     localStorage.setItem(
       STORAGE_KEYS.session,
-      JSON.stringify({ version: 1, tabPaths: ['/d/a.md', '/d/gone.md', '/d/b.md'], activeTabPath: '/d/gone.md', fileTree: false, toc: true }),
+      JSON.stringify({
+        version: 1,
+        tabPaths: ['/d/a.md', '/d/gone.md', '/d/b.md'],
+        activeTabPath: '/d/gone.md',
+        fileTree: false,
+        toc: true,
+      }),
     );
-    localStorage.setItem(STORAGE_KEYS.panelPrefs, JSON.stringify({ fileTree: true, toc: false, fileTreeWidth: 300, tocWidth: 180 }));
+    localStorage.setItem(
+      STORAGE_KEYS.panelPrefs,
+      JSON.stringify({ fileTree: true, toc: false, fileTreeWidth: 300, tocWidth: 180 }),
+    );
     makeStore();
     expect(store.panels).toEqual({ fileTree: false, toc: true, fileTreeWidth: 300, tocWidth: 180 });
     await store.restoreSession();
@@ -197,14 +206,20 @@ describe('the session', () => {
   });
 
   it('keeps the tab opened last active when no active path was stored', async () => {
-    localStorage.setItem(STORAGE_KEYS.session, JSON.stringify({ version: 1, tabPaths: ['/d/a.md', '/d/b.md'], activeTabPath: null }));
+    localStorage.setItem(
+      STORAGE_KEYS.session,
+      JSON.stringify({ version: 1, tabPaths: ['/d/a.md', '/d/b.md'], activeTabPath: null }),
+    );
     makeStore();
     await store.restoreSession();
     expect(store.activePath.value).toBe('/d/b.md');
   });
 
   it('ignores a foreign session whole, taking the panel flags from the panel preferences', async () => {
-    localStorage.setItem(STORAGE_KEYS.session, JSON.stringify({ version: 2, tabPaths: ['/d/a.md'], fileTree: false }));
+    localStorage.setItem(
+      STORAGE_KEYS.session,
+      JSON.stringify({ version: 2, tabPaths: ['/d/a.md'], fileTree: false }),
+    );
     localStorage.setItem(STORAGE_KEYS.panelPrefs, JSON.stringify({ fileTree: true, toc: false }));
     makeStore();
     await store.restoreSession();
@@ -215,7 +230,10 @@ describe('the session', () => {
   });
 
   it('focuses a launch file that the restore already opened', async () => {
-    localStorage.setItem(STORAGE_KEYS.session, JSON.stringify({ version: 1, tabPaths: ['/d/a.md', '/d/b.md'], activeTabPath: '/d/b.md' }));
+    localStorage.setItem(
+      STORAGE_KEYS.session,
+      JSON.stringify({ version: 1, tabPaths: ['/d/a.md', '/d/b.md'], activeTabPath: '/d/b.md' }),
+    );
     makeStore({ takeLaunchFile: async () => '/d/a.md' });
     await store.restoreSession();
     await store.openLaunchFile();
@@ -304,7 +322,10 @@ describe('window and web site', () => {
   it('toggles fullscreen from the state the window reports', async () => {
     const set: boolean[] = [];
     let full = false;
-    makeStore({ isFullscreen: async () => full, setFullscreen: async (value) => void set.push((full = value)) });
+    makeStore({
+      isFullscreen: async () => full,
+      setFullscreen: async (value) => void set.push((full = value)),
+    });
     await store.toggleFullscreen();
     await store.toggleFullscreen();
     expect(set).toEqual([true, false]);

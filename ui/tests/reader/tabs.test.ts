@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { closeScopesEnabled, closeTab, fileNameOf, keepOnly, tabsKeptBy, type DocumentTab } from '@/reader/tabs';
+import {
+  closeScopesEnabled,
+  closeTab,
+  fileNameOf,
+  keepOnly,
+  tabsKeptBy,
+  type DocumentTab,
+} from '@/reader/tabs';
 
 const tab = (id: string): DocumentTab => ({ id, path: `/d/${id}.md`, encoding: 'UTF-8', content: '' });
 const abcd = ['a', 'b', 'c', 'd'].map(tab);

@@ -22,10 +22,11 @@ describe('the storage helper', () => {
       },
     };
     useStore(refusing);
-    const record = persistedRecord(STORAGE_KEYS.recentFiles, (stored) => (Array.isArray(stored) ? stored : []));
+    const record = persistedRecord(STORAGE_KEYS.recentFiles, (stored) =>
+      Array.isArray(stored) ? stored : [],
+    );
     expect(() => record.save(['/a.md'])).not.toThrow();
     expect(record.load()).toEqual([]);
     expect(() => writeText(STORAGE_KEYS.careMode, '1')).not.toThrow();
   });
-
 });

@@ -45,7 +45,8 @@ function click(target: Element): MouseEvent {
 }
 
 function openedUrls(): unknown[] {
-  return hostMessages.map((message) => (message as { op: string; args: { url: string } }))
+  return hostMessages
+    .map((message) => message as { op: string; args: { url: string } })
     .filter((message) => message.op === 'opener.open_url')
     .map((message) => message.args.url);
 }
@@ -60,7 +61,12 @@ test.each([
   ['an in-page anchor keeps its default jump', '#usage', false, []],
   ['an empty href does nothing', '  ', false, []],
   ['https opens with the opener service', 'https://example.com/a?b=1', true, ['https://example.com/a?b=1']],
-  ['the scheme is matched in any case; the href is trimmed', ' HTTP://EXAMPLE.COM/UPPER ', true, ['HTTP://EXAMPLE.COM/UPPER']],
+  [
+    'the scheme is matched in any case; the href is trimmed',
+    ' HTTP://EXAMPLE.COM/UPPER ',
+    true,
+    ['HTTP://EXAMPLE.COM/UPPER'],
+  ],
   ['mailto opens with the opener service', 'mailto:reader@example.com', true, ['mailto:reader@example.com']],
   ['another Markdown file is swallowed', 'other.md', true, []],
   ['a file URL is swallowed', 'file:///etc/passwd', true, []],
@@ -94,7 +100,9 @@ test('the zoom button of a linked image opens the preview, not the link', () => 
 
 test('table cells follow the same rule', () => {
   const wrapper = mount(MarkdownTable, {
-    props: { rows: [{ header: false, cells: ['<a href="https://example.com/t">t</a>', '<a href="other.md">o</a>'] }] },
+    props: {
+      rows: [{ header: false, cells: ['<a href="https://example.com/t">t</a>', '<a href="other.md">o</a>'] }],
+    },
     attachTo: document.body,
   });
   expect(click(linkTo(wrapper.element, 'other.md')).defaultPrevented).toBe(true);

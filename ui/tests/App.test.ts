@@ -2,12 +2,13 @@
 // before the launch file), the outline in its side panel, find, and the error line.
 import { flushPromises, mount } from '@vue/test-utils';
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
-import features from '../fixtures/features.md?raw';
+import features from './fixtures/features.md?raw';
 
 const host = vi.hoisted(() => {
   const state = {
     messages: [] as { kind: string; name?: string; op?: string; args: unknown }[],
-    answer: (name: string, _args: unknown): Promise<unknown> => Promise.reject(new Error(`unexpected ${name}`)),
+    answer: (name: string, _args: unknown): Promise<unknown> =>
+      Promise.reject(new Error(`unexpected ${name}`)),
   };
   Object.assign(window, {
     webkit: {
@@ -15,7 +16,8 @@ const host = vi.hoisted(() => {
         lorvane: {
           postMessage: (message: { kind: string; name?: string; op?: string; args: unknown }) => {
             state.messages.push(message);
-            if (message.kind !== 'command') return Promise.resolve(message.op === 'window.is_maximized' ? false : null);
+            if (message.kind !== 'command')
+              return Promise.resolve(message.op === 'window.is_maximized' ? false : null);
             return state.answer(message.name!, message.args);
           },
         },
@@ -75,24 +77,31 @@ test('lays out the regions in order and opens the launch document with its outli
   ]);
   expect(wrapper.get('.shell').element.firstElementChild?.className).toBe('left-rail');
   const work = wrapper.get('.workspace');
-  expect([...work.element.children].map((child) => child.getAttribute('aria-label') ?? child.className)).toEqual([
-    '工作区',
-    '目录',
-    'main-column',
-  ]);
+  expect(
+    [...work.element.children].map((child) => child.getAttribute('aria-label') ?? child.className),
+  ).toEqual(['工作区', '目录', 'main-column']);
   expect(wrapper.find('.reader-scroll > main.reader-page > article.markdown-reader').exists()).toBe(true);
   expect(wrapper.findAll('.doc-tab').map((tab) => tab.text())).toEqual(['features.md×']);
   expect(wrapper.get('.status-path').text()).toBe(DOC);
   expect(wrapper.get('.status-encoding').text()).toBe('UTF-8');
   expect(wrapper.findAll('.side-panel .toc-text').map((text) => text.text())).toContain('Q&A 入门');
-  expect(host.messages).toContainEqual({ kind: 'shell', op: 'window.intercept_close', args: { intercept: true } });
+  expect(host.messages).toContainEqual({
+    kind: 'shell',
+    op: 'window.intercept_close',
+    args: { intercept: true },
+  });
   wrapper.unmount();
 });
 
 test('restores the stored tabs before opening the launch file, which ends up active', async () => {
   localStorage.setItem(
     STORAGE_KEYS.session,
-    JSON.stringify({ version: 1, tabPaths: ['/home/u/docs/b.md', '/home/u/gone.md'], activeTabPath: '/home/u/docs/b.md', toc: false }),
+    JSON.stringify({
+      version: 1,
+      tabPaths: ['/home/u/docs/b.md', '/home/u/gone.md'],
+      activeTabPath: '/home/u/docs/b.md',
+      toc: false,
+    }),
   );
   answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
@@ -104,7 +113,10 @@ test('restores the stored tabs before opening the launch file, which ends up act
     ['take_launch_file', {}],
     ['read_text_file', { path: DOC }],
   ]);
-  expect(wrapper.findAll('.doc-tab').map((tab) => tab.attributes('title'))).toEqual(['/home/u/docs/b.md', DOC]);
+  expect(wrapper.findAll('.doc-tab').map((tab) => tab.attributes('title'))).toEqual([
+    '/home/u/docs/b.md',
+    DOC,
+  ]);
   expect(wrapper.get('.doc-tab.active').attributes('title')).toBe(DOC);
   expect(wrapper.find('.error').exists()).toBe(false);
   // The outline was hidden in the stored session: the rail offers it back.
@@ -156,7 +168,9 @@ test("a failed launch read shows the host's message, no tab and the empty hint",
   answerWith('/home/u/missing.md');
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
-  expect(wrapper.get('.error').text()).toBe('读取失败: /home/u/missing.md: No such file or directory (os error 2)');
+  expect(wrapper.get('.error').text()).toBe(
+    '读取失败: /home/u/missing.md: No such file or directory (os error 2)',
+  );
   expect(wrapper.find('.tab-bar').exists()).toBe(false);
   expect(wrapper.find('.status-bar').exists()).toBe(false);
   expect(wrapper.get('.empty').text()).toBe('点击左侧 ☰ 或图标打开 Markdown（一期只读）。');
@@ -180,7 +194,9 @@ test('a close request writes the session before the window goes', async () => {
   await flushPromises();
   expect(localStorage.getItem(STORAGE_KEYS.session)).toBeNull();
   window.dispatchEvent(
-    new CustomEvent('lorvane-host-event', { detail: JSON.stringify({ event: 'window-close-requested', payload: null }) }),
+    new CustomEvent('lorvane-host-event', {
+      detail: JSON.stringify({ event: 'window-close-requested', payload: null }),
+    }),
   );
   await flushPromises();
   expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.session)!).tabPaths).toEqual([DOC]);
