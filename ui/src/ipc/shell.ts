@@ -60,7 +60,7 @@ export function shell<K extends ShellOperation>(
   return shellCall<ShellOperations[K]['result']>(operation, (args[0] ?? {}) as Record<string, unknown>);
 }
 
-/** Opens an http, https or mailto URL with the desktop's default program. */
+/** Opens a URL of one of the opener's schemes (see linkSchemes.ts) with the default program. */
 export function openUrl(url: string): Promise<null> {
   return shell('opener.open_url', { url });
 }

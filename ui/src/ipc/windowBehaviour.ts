@@ -1,10 +1,10 @@
 // Page-wide behaviour the desktop shell adds: moving the frameless window from its drag
 // regions, and handing certain link clicks to the default browser.
 import { isDesktopShell, shellCall } from './channel';
+import { hasScheme, OPENER_SCHEMES } from './linkSchemes';
 import { openUrl } from './shell';
 
 const DRAG_REGION_ATTRIBUTE = 'data-drag-region';
-const OPENABLE_SCHEME = /^(https?|mailto|tel):/i;
 
 /**
  * True when a press at `target` should move the window instead of reaching the page. The
@@ -28,7 +28,7 @@ export function externalLinkForClick(event: MouseEvent): string | null {
   const href = link.getAttribute('href')?.trim() ?? '';
   const newWindow = link.getAttribute('target') === '_blank';
   if (!newWindow && !event.ctrlKey && !event.shiftKey) return null;
-  return OPENABLE_SCHEME.test(href) ? href : null;
+  return hasScheme(href, OPENER_SCHEMES) ? href : null;
 }
 
 /** Installs both behaviours once, inside the desktop shell only. */

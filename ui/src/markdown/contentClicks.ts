@@ -1,9 +1,8 @@
 // Clicks in rendered content. A document can never move the reader: in-page anchors scroll,
 // web and mail links go to the desktop's default program, and every other link is ignored.
 import { isDesktopShell } from '@/ipc/channel';
+import { DOCUMENT_LINK_SCHEMES, hasScheme } from '@/ipc/linkSchemes';
 import { openUrl } from '@/ipc/shell';
-
-const EXTERNAL_SCHEME = /^(?:https?|mailto):/i;
 
 // Taken at load, before any document is rendered (see findInPage.ts).
 const openWindow: ((url: string, target: string, features: string) => unknown) | null =
@@ -33,5 +32,5 @@ export function handleContentClick(event: MouseEvent): void {
   if (href === '' || href.startsWith('#')) return;
   event.preventDefault();
   event.stopPropagation();
-  if (EXTERNAL_SCHEME.test(href)) openExternally(href);
+  if (hasScheme(href, DOCUMENT_LINK_SCHEMES)) openExternally(href);
 }
