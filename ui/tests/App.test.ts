@@ -204,3 +204,20 @@ test('a close request writes the session before the window goes', async () => {
   expect(ops.at(-1)).toBe('window.destroy');
   wrapper.unmount();
 });
+
+test('the rail menu lists the commands, runs a pick once and closes', async () => {
+  answerWith(DOC);
+  const wrapper = mount(App, { attachTo: document.body });
+  await flushPromises();
+  await wrapper.get('.rail-hamburger').trigger('click');
+  expect(wrapper.get('.rail-hamburger').attributes('aria-expanded')).toBe('true');
+  const close = wrapper.findAll('.menu-item').find((item) => item.text().includes('关闭标签页'))!;
+  await close.trigger('click');
+  expect(wrapper.find('.app-menu').exists()).toBe(false);
+  expect(wrapper.find('.tab-bar').exists()).toBe(false);
+  // Ctrl+W with no tab leaves the key alone.
+  const ctrlW = new KeyboardEvent('keydown', { key: 'w', ctrlKey: true, cancelable: true, bubbles: true });
+  document.dispatchEvent(ctrlW);
+  expect(ctrlW.defaultPrevented).toBe(false);
+  wrapper.unmount();
+});

@@ -11,8 +11,6 @@ const removeWindowListener = window.removeEventListener.bind(window);
 
 export interface ReaderRootOptions {
   isDesktop: () => boolean;
-  /** The page's own keys that exist before the keyboard map does. */
-  installPageKeys?: () => () => void;
 }
 
 export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): void {
@@ -59,7 +57,6 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
     }
     addWindowListener('pagehide', onUnload);
     cleanups.push(() => removeWindowListener('pagehide', onUnload));
-    if (options.installPageKeys) cleanups.push(options.installPageKeys());
     cleanups.push(extensions.installShortcuts());
     if (desktop) cleanups.push(extensions.scheduleStartupUpdateCheck());
   }

@@ -1,0 +1,70 @@
+import { describe, expect, it, vi } from 'vitest';
+import { installShortcuts, shortcutCommandFor } from '@/menus/shortcuts';
+
+const press = (key: string, mods: string = '') => ({
+  key,
+  ctrlKey: mods.includes('c'),
+  metaKey: mods.includes('m'),
+  shiftKey: mods.includes('s'),
+});
+
+describe('shortcutCommandFor', () => {
+  it.each([
+    [press('F11'), 'view-fullscreen'],
+    [press('F11', 'c'), null],
+    [press('O', 'cs'), 'file-open-folder'],
+    [press('e', 'cs'), 'edit-external'],
+    [press('T', 'cs'), 'view-toc'],
+    [press('h', 'cs'), 'view-care-mode'],
+    [press('o', 'c'), 'file-open-md'],
+    [press('O', 'm'), 'file-open-md'],
+    [press('w', 'c'), 'file-close-tab'],
+    [press('f', 'c'), 'edit-find'],
+    [press('=', 'c'), 'view-zoom-in'],
+    [press('+', 'c'), 'view-zoom-in'],
+    [press('+', 'cs'), null],
+    [press('-', 'c'), 'view-zoom-out'],
+    [press('_', 'c'), 'view-zoom-out'],
+    [press('0', 'c'), 'view-zoom-reset'],
+    [press('w', 'cs'), null],
+    [press('o'), null],
+    [press('Enter', 'c'), null],
+  ])('%o → %s', (keys, id) => {
+    expect(shortcutCommandFor(keys)).toBe(id);
+  });
+});
+
+describe('installed shortcuts', () => {
+  function fire(init: KeyboardEventInit & { composing?: boolean }, prevented = false) {
+    const event = new KeyboardEvent('keydown', {
+      bubbles: true,
+      cancelable: true,
+      isComposing: init.composing,
+      ...init,
+    });
+    if (prevented) event.preventDefault();
+    window.dispatchEvent(event);
+    return event;
+  }
+
+  it('runs a command once, only when its condition holds, and leaves handled or composing keys', () => {
+    const run = vi.fn();
+    let hasTab = false;
+    const stop = installShortcuts(
+      window,
+      { hasActivePath: () => hasTab, hasActiveTab: () => hasTab, hasActiveText: () => false },
+      run,
+    );
+    const ctrlW = fire({ key: 'w', ctrlKey: true });
+    expect(ctrlW.defaultPrevented).toBe(false);
+    expect(fire({ key: 'f', ctrlKey: true }).defaultPrevented).toBe(false);
+    hasTab = true;
+    expect(fire({ key: 'w', ctrlKey: true }).defaultPrevented).toBe(true);
+    fire({ key: 'o', ctrlKey: true }, true);
+    fire({ key: 'o', ctrlKey: true, composing: true });
+    fire({ key: 'F11' });
+    stop();
+    fire({ key: 'F11' });
+    expect(run.mock.calls).toEqual([['file-close-tab'], ['view-fullscreen']]);
+  });
+});
