@@ -193,6 +193,8 @@ TEST(DocumentWatch, WatchesNothingForFoldersOrMissingFiles) {
   }
 }
 
+// Left out of the sanitizer presets' runs: with no descriptor to spare, UBSan cannot open the
+// pipe it probes memory through, and reports the old notifier's valid vtable as invalid.
 TEST(WatchFailures, ANotifierThatCannotStartLeavesNothingWatched) {
   ScratchTree tree;
   const std::string doc = tree.file("doc.md");
