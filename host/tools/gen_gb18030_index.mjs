@@ -89,6 +89,8 @@ function render(current, updated) {
   )
   lines.push('// The including file declares Gb18030Range.')
   lines.push('')
+  lines.push('// The generator lays out the rows below; clang-format leaves them alone.')
+  lines.push('// clang-format off')
   lines.push(`// Two-byte pointer ((lead - 0x81) * 190 + trail offset) -> code point; all are in the BMP.`)
   lines.push(`constexpr uint16_t kGb18030PointerCodePoints[${TWO_BYTE_COUNT}] = {`)
   for (let i = 0; i < current.twoByte.length; i += 12) {

@@ -96,35 +96,33 @@ bool claimFileDialog(const Call& call, const Reply& reply) {
 void openDialog(const Call& call, Reply reply) {
   const OpenDialogOptions options = readOpenDialogArgs(call.operation, call.args);
   if (!claimFileDialog(call, reply)) return;
-  call.dialogs.chooseToOpen(
-      options, [open = call.fileDialogOpen, multiple = options.multiple,
-                reply = std::move(reply)](std::vector<std::string> paths) {
-        *open = false;
-        if (paths.empty()) {
-          reply(Outcome::success(nullptr));
-        } else if (multiple) {
-          reply(Outcome::success(Json(std::move(paths))));
-        } else {
-          reply(Outcome::success(Json(std::move(paths.front()))));
-        }
-      });
+  call.dialogs.chooseToOpen(options, [open = call.fileDialogOpen, multiple = options.multiple,
+                                      reply = std::move(reply)](std::vector<std::string> paths) {
+    *open = false;
+    if (paths.empty()) {
+      reply(Outcome::success(nullptr));
+    } else if (multiple) {
+      reply(Outcome::success(Json(std::move(paths))));
+    } else {
+      reply(Outcome::success(Json(std::move(paths.front()))));
+    }
+  });
 }
 
 void saveDialog(const Call& call, Reply reply) {
   const SaveDialogOptions options = readSaveDialogArgs(call.operation, call.args);
   if (!claimFileDialog(call, reply)) return;
-  call.dialogs.chooseToSave(
-      options, [open = call.fileDialogOpen, reply = std::move(reply)](std::optional<std::string> path) {
-        *open = false;
-        reply(Outcome::success(path ? Json(std::move(*path)) : Json(nullptr)));
-      });
+  call.dialogs.chooseToSave(options, [open = call.fileDialogOpen,
+                                      reply = std::move(reply)](std::optional<std::string> path) {
+    *open = false;
+    reply(Outcome::success(path ? Json(std::move(*path)) : Json(nullptr)));
+  });
 }
 
 void messageDialog(const Call& call, Reply reply) {
-  call.dialogs.showMessage(readMessageArgs(call.operation, call.args),
-                           [reply = std::move(reply)](bool accepted) {
-                             reply(Outcome::success(accepted));
-                           });
+  call.dialogs.showMessage(
+      readMessageArgs(call.operation, call.args),
+      [reply = std::move(reply)](bool accepted) { reply(Outcome::success(accepted)); });
 }
 
 constexpr Operation kOperations[] = {

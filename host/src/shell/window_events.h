@@ -22,7 +22,7 @@ inline constexpr const char* kWindowFileDropEvent = "window-file-drop";
 inline constexpr int kCloseRequestGraceMs = 2000;
 
 struct WindowState {
-  int width = 0;   // the inner size, in device pixels like window.inner_size
+  int width = 0;  // the inner size, in device pixels like window.inner_size
   int height = 0;
   bool maximized = false;
   bool fullscreen = false;

@@ -22,7 +22,9 @@ TEST(ExtensionPatternTest, AdmitsTheExtensionInAnyLetterCaseAndNothingElse) {
     std::vector<const char*> refused;
   };
   const Case cases[] = {
-      {"md", {"a.md", "A.MD", "notes.Md", "说明.mD", "x.y.md"}, {"a.mdx", "a.txt", "amd", "a.md.bak", "md"}},
+      {"md",
+       {"a.md", "A.MD", "notes.Md", "说明.mD", "x.y.md"},
+       {"a.mdx", "a.txt", "amd", "a.md.bak", "md"}},
       {"MD", {"a.md", "A.MD"}, {"a.m"}},
       {"markdown", {"a.markdown", "A.MarkDown"}, {"a.markdow", "a.md"}},
       {"tar.gz", {"a.tar.gz", "A.TAR.GZ"}, {"a.gz", "a.tar"}},

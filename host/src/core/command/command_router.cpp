@@ -52,38 +52,52 @@ const std::array<CommandSpec, 12> kCommands{{
        a.string("outputPath");
        return [] { return Outcome::failure("PDF 导出尚未提供"); };
      }},
-    {"read_text_file", RunsOn::Window, {},
+    {"read_text_file",
+     RunsOn::Window,
+     {},
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [path = a.string("path")] { return readTextFile(path); };
      }},
-    {"sync_workspace_watch", RunsOn::Window, {},
+    {"sync_workspace_watch",
+     RunsOn::Window,
+     {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
        return [&s, roots = a.stringList("roots")] {
          return syncWorkspaceWatch(s.workspaceWatch, roots, s.events);
        };
      }},
-    {"sync_document_watch", RunsOn::Window, {},
+    {"sync_document_watch",
+     RunsOn::Window,
+     {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
        return [&s, paths = a.stringList("paths")] {
          return syncDocumentWatch(s.documentWatch, paths, s.events);
        };
      }},
-    {"open_path_external", RunsOn::Window, {},
+    {"open_path_external",
+     RunsOn::Window,
+     {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
        return [&s, path = a.string("path")] { return openPathExternal(path, s.opener); };
      }},
-    {"path_metadata", RunsOn::Window, {},
+    {"path_metadata",
+     RunsOn::Window,
+     {},
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [path = a.string("path")] { return pathMetadata(path); };
      }},
-    {"take_launch_file", RunsOn::Window, {},
+    {"take_launch_file",
+     RunsOn::Window,
+     {},
      [](const CommandArgs&, CommandServices& s) -> Body {
        return [&s] {
          auto path = s.launchFile.take();
          return Outcome::success(path ? Json(*path) : Json(nullptr));
        };
      }},
-    {"list_markdown_files", RunsOn::Window, {},
+    {"list_markdown_files",
+     RunsOn::Window,
+     {},
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return listMarkdownFiles(root); };
      }},

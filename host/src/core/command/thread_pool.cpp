@@ -24,9 +24,8 @@ void workerLoop(std::shared_ptr<ThreadPool::Shared> shared) {
   std::unique_lock lock(shared->mutex);
   for (;;) {
     ++shared->idle;
-    const bool woken = shared->wake.wait_for(lock, shared->idleTimeout, [&] {
-      return shared->stopping || !shared->jobs.empty();
-    });
+    const bool woken = shared->wake.wait_for(
+        lock, shared->idleTimeout, [&] { return shared->stopping || !shared->jobs.empty(); });
     --shared->idle;
     if (!woken || shared->stopping) break;
     std::function<void()> job = std::move(shared->jobs.front());

@@ -8,14 +8,18 @@
 namespace lorvane::gtk {
 namespace {
 
-GdkAtom uriListAtom() { return gdk_atom_intern_static_string("text/uri-list"); }
+GdkAtom uriListAtom() {
+  return gdk_atom_intern_static_string("text/uri-list");
+}
 
 bool offersUriList(GdkDragContext* drag) {
   return g_list_find(gdk_drag_context_list_targets(drag), uriListAtom()) != nullptr;
 }
 
 // A drag from another program has no source widget in this one.
-bool comesFromOutside(GdkDragContext* drag) { return gtk_drag_get_source_widget(drag) == nullptr; }
+bool comesFromOutside(GdkDragContext* drag) {
+  return gtk_drag_get_source_widget(drag) == nullptr;
+}
 
 }  // namespace
 
@@ -25,7 +29,9 @@ FileDropRelay::FileDropRelay(GtkWidget* view, EventEmitter& events) : view_(view
   g_signal_connect(view_, "drag-drop", G_CALLBACK(onDrop), this);
 }
 
-FileDropRelay::~FileDropRelay() { g_signal_handlers_disconnect_by_data(view_, this); }
+FileDropRelay::~FileDropRelay() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+}
 
 void FileDropRelay::onDataReceived(GtkWidget* view, GdkDragContext* drag, gint, gint,
                                    GtkSelectionData* data, guint, guint time, gpointer self) {
@@ -35,8 +41,8 @@ void FileDropRelay::onDataReceived(GtkWidget* view, GdkDragContext* drag, gint, 
   const gint length = gtk_selection_data_get_length(data);
   relay->drag_ = GObjectPtr<GdkDragContext>::share(drag);
   relay->paths_ = bytes && length > 0
-                      ? localPathsFromUriList(std::string_view(
-                            reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)))
+                      ? localPathsFromUriList(std::string_view(reinterpret_cast<const char*>(bytes),
+                                                               static_cast<size_t>(length)))
                       : std::vector<std::string>();
   if (relay->awaitingList_) {
     // This answer was asked for by the drop, not by WebKit, which is no longer waiting.

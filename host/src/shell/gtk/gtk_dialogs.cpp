@@ -88,9 +88,9 @@ void GtkDialogs::chooseToOpen(const OpenDialogOptions& options,
 
 void GtkDialogs::chooseToSave(const SaveDialogOptions& options,
                               std::function<void(std::optional<std::string>)> done) {
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-      options.title.empty() ? "保存文件" : options.title.c_str(), parent_,
-      GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(options.title.empty() ? "保存文件" : options.title.c_str(),
+                                  parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
   addFilters(GTK_FILE_CHOOSER(chooser), options.filters);
   applyDefaultPath(GTK_FILE_CHOOSER(chooser), options.defaultPath);
@@ -139,8 +139,8 @@ void GtkDialogs::showMessage(const MessageOptions& options, std::function<void(b
   if (options.kind == MessageKind::kError) type = GTK_MESSAGE_ERROR;
   const bool yesNo = options.buttons == MessageButtons::kYesNo;
   GtkWidget* dialog = gtk_message_dialog_new(
-      parent_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      type, yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", options.message.c_str());
+      parent_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+      yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", options.message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog),
                        options.title.empty() ? identity::kProductName : options.title.c_str());
   // Return answers OK or Yes; Escape or closing the box answers no.

@@ -54,9 +54,9 @@ GObjectPtr<WebKitUserContentManager> createContentManager() {
   static constexpr char kHostInfo[] =
       "Object.defineProperty(window,'__lorvaneHost',{value:Object.freeze({platform:'linux'}),"
       "writable:false,configurable:false,enumerable:false});";
-  WebKitUserScript* script = webkit_user_script_new(
-      kHostInfo, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(kHostInfo, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content.get(), script);
   webkit_user_script_unref(script);
   return content;
@@ -95,14 +95,16 @@ struct PolicyContext {
   Opener* opener;
 };
 
-gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                      WebKitPolicyDecisionType type, gpointer data) {
+gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                      gpointer data) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const NavigationVerdict verdict = judgeMainFrameNavigation(uri ? uri : "");
-  if (verdict == NavigationVerdict::Allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+  if (verdict == NavigationVerdict::Allow &&
+      type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     webkit_policy_decision_use(decision);
     return TRUE;
   }
@@ -116,21 +118,21 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 }
 
 void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
-  g_signal_connect(context, "automation-started",
-                   G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session,
-                                  gpointer viewData) {
-                     WebKitApplicationInfo* info = webkit_application_info_new();
-                     webkit_application_info_set_name(info, identity::kProductName);
-                     webkit_application_info_set_version(info, 0, 1, 11);
-                     webkit_automation_session_set_application_info(session, info);
-                     webkit_application_info_unref(info);
-                     g_signal_connect(session, "create-web-view",
-                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
-                                        return static_cast<WebKitWebView*>(v);
-                                      }),
-                                      viewData);
-                   }),
-                   view);
+  g_signal_connect(
+      context, "automation-started",
+      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer viewData) {
+        WebKitApplicationInfo* info = webkit_application_info_new();
+        webkit_application_info_set_name(info, identity::kProductName);
+        webkit_application_info_set_version(info, 0, 1, 11);
+        webkit_automation_session_set_application_info(session, info);
+        webkit_application_info_unref(info);
+        g_signal_connect(session, "create-web-view",
+                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
+                           return static_cast<WebKitWebView*>(v);
+                         }),
+                         viewData);
+      }),
+      view);
 }
 
 WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* content,
@@ -169,19 +171,21 @@ class Shell {
     WebKitWebView* view = view_.get();
     GtkWindow* window = window_.window();
     g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &policy_);
-    g_signal_connect(view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
-                                                    gpointer) -> GtkWidget* { return nullptr; }),
+    g_signal_connect(view, "create",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
+                                    gpointer) -> GtkWidget* { return nullptr; }),
                      nullptr);
     // The automation driver closes its session this way; it does not wait on the page.
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
-    g_signal_connect(view, "web-process-terminated",
-                     G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason,
-                                    gpointer) { webkit_web_view_load_uri(crashed, identity::kPageEntry); }),
-                     nullptr);
+    g_signal_connect(
+        view, "web-process-terminated",
+        G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason, gpointer) {
+          webkit_web_view_load_uri(crashed, identity::kPageEntry);
+        }),
+        nullptr);
     // Nothing reaches the page once its window is gone.
-    g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](PageEventEmitter* events) {
-                               events->detach();
-                             }),
+    g_signal_connect_swapped(window, "destroy",
+                             G_CALLBACK(+[](PageEventEmitter* events) { events->detach(); }),
                              &events_);
     if (automation_) allowAutomation(context_.get(), view);
 

@@ -25,7 +25,9 @@ constexpr Edge kEdges[] = {
     {GDK_WINDOW_EDGE_EAST, GTK_ALIGN_END, GTK_ALIGN_FILL, "e-resize"},
 };
 
-bool hasState(GdkWindowState state, GdkWindowState flag) { return (state & flag) != 0; }
+bool hasState(GdkWindowState state, GdkWindowState flag) {
+  return (state & flag) != 0;
+}
 
 }  // namespace
 
@@ -45,16 +47,15 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebView* view, EventEm
   addResizeBorders(GTK_OVERLAY(overlay));
   gtk_container_add(GTK_CONTAINER(window), overlay);
 
-  gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                                GDK_POINTER_MOTION_MASK);
+  gtk_widget_add_events(GTK_WIDGET(view_),
+                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(onViewButtonPress), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(onViewButtonRelease), this);
   g_signal_connect(view_, "motion-notify-event", G_CALLBACK(onViewMotion), this);
   g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), this);
   // The allocation rather than every configure event: a move alone allocates nothing.
-  g_signal_connect_swapped(window, "size-allocate", G_CALLBACK(+[](MainWindow* self) {
-                             self->scheduleStateReport();
-                           }),
+  g_signal_connect_swapped(window, "size-allocate",
+                           G_CALLBACK(+[](MainWindow* self) { self->scheduleStateReport(); }),
                            this);
   g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), this);
   g_signal_connect(window, "destroy", G_CALLBACK(onDestroy), this);
@@ -127,40 +128,39 @@ void MainWindow::addResizeBorders(GtkOverlay* overlay) {
     gtk_widget_set_valign(grip, edge.valign);
     g_object_set_data(G_OBJECT(grip), "lorvane-edge", GINT_TO_POINTER(edge.edge));
     g_object_set_data(G_OBJECT(grip), "lorvane-cursor", const_cast<char*>(edge.cursor));
-    g_signal_connect(grip, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
-                       auto* name = static_cast<const char*>(
-                           g_object_get_data(G_OBJECT(widget), "lorvane-cursor"));
-                       GdkWindow* input = gtk_widget_get_window(widget);
-                       // An invisible event box keeps an input-only window of its own.
-                       GList* children = gdk_window_peek_children(input);
-                       for (GList* c = children; c; c = c->next) {
-                         GdkWindow* child = GDK_WINDOW(c->data);
-                         gpointer owner = nullptr;
-                         gdk_window_get_user_data(child, &owner);
-                         if (owner != widget) continue;
-                         GdkCursor* cursor =
-                             gdk_cursor_new_from_name(gdk_window_get_display(child), name);
-                         gdk_window_set_cursor(child, cursor);
-                         if (cursor) g_object_unref(cursor);
-                       }
-                     }),
-                     nullptr);
-    g_signal_connect(grip, "button-press-event",
-                     G_CALLBACK(+[](GtkWidget* widget, GdkEventButton* event, gpointer self) -> gboolean {
-                       auto* main = static_cast<MainWindow*>(self);
-                       if (event->button != GDK_BUTTON_PRIMARY || main->isMaximized() ||
-                           main->isFullscreen()) {
-                         return FALSE;
-                       }
-                       const auto edgeValue = static_cast<GdkWindowEdge>(GPOINTER_TO_INT(
-                           g_object_get_data(G_OBJECT(widget), "lorvane-edge")));
-                       gtk_window_begin_resize_drag(main->window_.get(), edgeValue,
-                                                    static_cast<gint>(event->button),
-                                                    static_cast<gint>(event->x_root),
-                                                    static_cast<gint>(event->y_root), event->time);
-                       return TRUE;
-                     }),
-                     this);
+    g_signal_connect(
+        grip, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+          auto* name =
+              static_cast<const char*>(g_object_get_data(G_OBJECT(widget), "lorvane-cursor"));
+          GdkWindow* input = gtk_widget_get_window(widget);
+          // An invisible event box keeps an input-only window of its own.
+          GList* children = gdk_window_peek_children(input);
+          for (GList* c = children; c; c = c->next) {
+            GdkWindow* child = GDK_WINDOW(c->data);
+            gpointer owner = nullptr;
+            gdk_window_get_user_data(child, &owner);
+            if (owner != widget) continue;
+            GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(child), name);
+            gdk_window_set_cursor(child, cursor);
+            if (cursor) g_object_unref(cursor);
+          }
+        }),
+        nullptr);
+    g_signal_connect(
+        grip, "button-press-event",
+        G_CALLBACK(+[](GtkWidget* widget, GdkEventButton* event, gpointer self) -> gboolean {
+          auto* main = static_cast<MainWindow*>(self);
+          if (event->button != GDK_BUTTON_PRIMARY || main->isMaximized() || main->isFullscreen()) {
+            return FALSE;
+          }
+          const auto edgeValue = static_cast<GdkWindowEdge>(
+              GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "lorvane-edge")));
+          gtk_window_begin_resize_drag(
+              main->window_.get(), edgeValue, static_cast<gint>(event->button),
+              static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
+          return TRUE;
+        }),
+        this);
     gtk_overlay_add_overlay(overlay, grip);
     gtk_overlay_set_overlay_pass_through(overlay, grip, FALSE);
   }
@@ -218,11 +218,21 @@ std::string MainWindow::title() {
   const char* text = gtk_window_get_title(window_.get());
   return text ? text : "";
 }
-bool MainWindow::isMaximized() { return gtk_window_is_maximized(window_.get()); }
-bool MainWindow::isMinimized() { return hasState(state_, GDK_WINDOW_STATE_ICONIFIED); }
-bool MainWindow::isFullscreen() { return hasState(state_, GDK_WINDOW_STATE_FULLSCREEN); }
-bool MainWindow::isFocused() { return gtk_window_is_active(window_.get()); }
-bool MainWindow::isVisible() { return gtk_widget_get_visible(GTK_WIDGET(window_.get())); }
+bool MainWindow::isMaximized() {
+  return gtk_window_is_maximized(window_.get());
+}
+bool MainWindow::isMinimized() {
+  return hasState(state_, GDK_WINDOW_STATE_ICONIFIED);
+}
+bool MainWindow::isFullscreen() {
+  return hasState(state_, GDK_WINDOW_STATE_FULLSCREEN);
+}
+bool MainWindow::isFocused() {
+  return gtk_window_is_active(window_.get());
+}
+bool MainWindow::isVisible() {
+  return gtk_widget_get_visible(GTK_WIDGET(window_.get()));
+}
 
 WindowControl::Size MainWindow::innerSize() {
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
@@ -243,7 +253,9 @@ WindowControl::Position MainWindow::outerPosition() {
   return {x, y};
 }
 
-double MainWindow::scaleFactor() { return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get())); }
+double MainWindow::scaleFactor() {
+  return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
+}
 
 std::string MainWindow::theme() {
   gboolean dark = FALSE;
@@ -254,7 +266,9 @@ std::string MainWindow::theme() {
 void MainWindow::setTitle(const std::string& title) {
   gtk_window_set_title(window_.get(), title.c_str());
 }
-void MainWindow::minimize() { gtk_window_iconify(window_.get()); }
+void MainWindow::minimize() {
+  gtk_window_iconify(window_.get());
+}
 
 void MainWindow::toggleMaximize() {
   if (gtk_window_is_maximized(window_.get())) {
@@ -278,8 +292,12 @@ void MainWindow::setFullscreen(bool fullscreen) {
   }
 }
 
-void MainWindow::close() { gtk_window_close(window_.get()); }
-void MainWindow::destroy() { gtk_widget_destroy(GTK_WIDGET(window_.get())); }
+void MainWindow::close() {
+  gtk_window_close(window_.get());
+}
+void MainWindow::destroy() {
+  gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
 
 void MainWindow::setCloseIntercepted(bool intercepted) {
   closeIntercepted_ = intercepted;

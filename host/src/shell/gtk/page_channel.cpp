@@ -102,8 +102,8 @@ void PageEventEmitter::emit(std::string_view event, Json payload) {
   // The detail travels as one JSON string literal, so the script is data plus one call.
   const std::string detail = Json(envelope.dump(-1, ' ', false, Json::error_handler_t::replace))
                                  .dump(-1, ' ', true, Json::error_handler_t::replace);
-  std::string script = "window.dispatchEvent(new CustomEvent('lorvane-host-event',{detail:" +
-                       detail + "}));";
+  std::string script =
+      "window.dispatchEvent(new CustomEvent('lorvane-host-event',{detail:" + detail + "}));";
   runOnMainThread([this, script = std::move(script)] {
     if (!view_) return;
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
@@ -111,6 +111,8 @@ void PageEventEmitter::emit(std::string_view event, Json payload) {
   });
 }
 
-void PageEventEmitter::detach() { view_ = nullptr; }
+void PageEventEmitter::detach() {
+  view_ = nullptr;
+}
 
 }  // namespace lorvane::gtk

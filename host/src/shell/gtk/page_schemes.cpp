@@ -1,8 +1,8 @@
 #include "shell/gtk/page_schemes.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gio/gunixinputstream.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -91,7 +91,8 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer) {
     finishNotFound(request);
     return;
   }
-  GObjectPtr<GInputStream> body = GObjectPtr<GInputStream>::adopt(g_unix_input_stream_new(fd, TRUE));
+  GObjectPtr<GInputStream> body =
+      GObjectPtr<GInputStream>::adopt(g_unix_input_stream_new(fd, TRUE));
   finishWith(request, 200, contentTypeForPath(*path), body.get(), info.st_size, false);
 }
 

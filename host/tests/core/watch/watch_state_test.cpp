@@ -71,8 +71,7 @@ TEST(WorkspaceWatch, OneEventAfterABurstQuietensNoneForContentSavesOneForANewFol
   const Clock::time_point sentinel = Clock::now();
   fs::create_directory(tree.path("new-folder"));
   received = events.waitUntil(
-      [sentinel](const auto& all) { return !all.empty() && all.back().at >= sentinel; },
-      kPatience);
+      [sentinel](const auto& all) { return !all.empty() && all.back().at >= sentinel; }, kPatience);
   // The burst's event and the new folder's, nothing for the saves or a second for the burst.
   EXPECT_EQ(received.size(), 2u);
 }

@@ -30,7 +30,8 @@ DirReader DirReader::openChild(const DirReader& parent, std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return DirReader(nullptr, ENOENT);
   // Opening relative to the parent spares the kernel a walk of the whole path on every level.
   const std::string nameText(name);
-  return fromDescriptor(::openat(::dirfd(asDir(parent.handle_)), nameText.c_str(), kOpenFolderFlags));
+  return fromDescriptor(
+      ::openat(::dirfd(asDir(parent.handle_)), nameText.c_str(), kOpenFolderFlags));
 }
 
 DirReader DirReader::fromDescriptor(int fd) {

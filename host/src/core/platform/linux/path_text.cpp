@@ -2,7 +2,9 @@
 
 namespace lorvane {
 
-bool isPathSeparator(char c) { return c == '/'; }
+bool isPathSeparator(char c) {
+  return c == '/';
+}
 
 std::string joinPath(std::string_view folder, std::string_view name) {
   std::string joined;
