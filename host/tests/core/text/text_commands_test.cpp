@@ -129,6 +129,9 @@ TEST_F(TextCommandsTest, ReportsAFileTooLargeForMemoryAsAReadFailure) {
   // A sparse file of 8 TiB takes no disk space but can never be held in memory. Only a system
   // that refuses allocations beyond its memory says so at once; one that overcommits always
   // would hand the memory out and be exhausted filling it.
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's operator new ends the process instead of throwing";
+#endif
   std::string overcommit;
   std::ifstream("/proc/sys/vm/overcommit_memory") >> overcommit;
   if (overcommit == "1") GTEST_SKIP() << "memory is overcommitted without limit here";
