@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/startup/command_line.h"
+#include "core/startup/startup_messages.h"
 #include "shell/gtk/gtk_shell.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr int kShellFailureStatus = 101;
 
 int runPdfSelftest() {
-  std::fprintf(stderr, "lorvane: --selftest-pdf: 此版本尚未包含 PDF 导出引擎，无法运行自检\n");
+  std::fprintf(stderr, "lorvane: %s\n", lorvane::kPdfSelftestUnavailable);
   return 2;
 }
 
@@ -24,9 +25,9 @@ int main(int argc, char** argv) {
   try {
     return lorvane::gtk::runShell(commandLine);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "lorvane: 应用程序运行失败: %s\n", error.what());
+    std::fprintf(stderr, "lorvane: %s: %s\n", lorvane::kRunFailed, error.what());
   } catch (...) {
-    std::fprintf(stderr, "lorvane: 应用程序运行失败\n");
+    std::fprintf(stderr, "lorvane: %s\n", lorvane::kRunFailed);
   }
   return kShellFailureStatus;
 }

@@ -4,6 +4,7 @@
 
 #include "core/text/ascii_case.h"
 #include "shell/shell_args.h"
+#include "shell/shell_messages.h"
 
 namespace lorvane {
 namespace {
@@ -22,28 +23,26 @@ bool isPlainExtension(std::string_view extension) {
 }
 
 std::vector<FileFilter> readFilters(const ShellArgs& reader) {
-  static constexpr std::string_view kShape = "由 {name: 字符串, extensions: 字符串数组} 组成的列表";
   const Json* list = reader.find("filters");
   if (!list) return {};
-  if (!list->is_array()) reader.wrong("filters", kShape);
+  if (!list->is_array()) reader.wrong("filters", kFilterListShape);
   std::vector<FileFilter> filters;
   for (const Json& entry : *list) {
-    if (!entry.is_object()) reader.wrong("filters", kShape);
+    if (!entry.is_object()) reader.wrong("filters", kFilterListShape);
     const auto name = entry.find("name");
     const auto extensions = entry.find("extensions");
     if (name == entry.end() || !name->is_string() || extensions == entry.end() ||
         !extensions->is_array()) {
-      reader.wrong("filters", kShape);
+      reader.wrong("filters", kFilterListShape);
     }
     FileFilter filter{name->get<std::string>(), {}};
     for (const Json& extension : *extensions) {
-      if (!extension.is_string()) reader.wrong("filters", kShape);
+      if (!extension.is_string()) reader.wrong("filters", kFilterListShape);
       std::string text = extension.get<std::string>();
       // Written with or without its dot, as file types usually are.
       if (text.size() > 1 && text.front() == '.') text.erase(0, 1);
       if (!isPlainExtension(text)) {
-        reader.wrong("filters", "不含通配符或路径分隔符的扩展名，而不是 \"" +
-                                    extension.get<std::string>() + "\"");
+        reader.wrong("filters", plainExtensionInsteadOf(extension.get<std::string>()));
       }
       filter.extensions.push_back(std::move(text));
     }
@@ -84,13 +83,13 @@ MessageOptions readMessageArgs(std::string_view operation, const Json& args) {
   } else if (kind == "error") {
     options.kind = MessageKind::kError;
   } else if (!kind.empty() && kind != "info") {
-    reader.wrong("kind", "\"info\"、\"warning\" 或 \"error\"");
+    reader.wrong("kind", kMessageKinds);
   }
   const std::string buttons = reader.optionalString("buttons");
   if (buttons == "yesNo") {
     options.buttons = MessageButtons::kYesNo;
   } else if (!buttons.empty() && buttons != "ok") {
-    reader.wrong("buttons", "\"ok\" 或 \"yesNo\"");
+    reader.wrong("buttons", kMessageButtonSets);
   }
   return options;
 }

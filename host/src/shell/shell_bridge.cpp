@@ -5,10 +5,12 @@
 
 #include "core/command/command_args.h"
 #include "core/fs/file_kind.h"
+#include "core/fs/fs_messages.h"
 #include "shell/app_identity.h"
 #include "shell/dialog_requests.h"
 #include "shell/page_origin.h"
 #include "shell/shell_args.h"
+#include "shell/shell_messages.h"
 #include "shell/shell_permissions.h"
 
 namespace lorvane {
@@ -85,8 +87,7 @@ constexpr const char* const* kIdentifier = &identity::kIdentifier;
 // would no longer match its questions. Answers false, having replied, when one is open.
 bool claimFileDialog(const Call& call, const Reply& reply) {
   if (*call.fileDialogOpen) {
-    reply(Outcome::failure("已有一个文件对话框打开，请先关闭它再调用 " +
-                           std::string(call.operation)));
+    reply(Outcome::failure(std::string(kFileDialogOpenPrefix) + std::string(call.operation)));
     return false;
   }
   *call.fileDialogOpen = true;
@@ -168,20 +169,20 @@ constexpr Operation kOperations[] = {
     {"opener.open_url",
      [](const Call& c) {
        const std::string url = c.reader().string("url");
-       if (!isOpenableUrl(url)) return Outcome::failure("不允许打开此链接: " + url);
+       if (!isOpenableUrl(url)) return Outcome::failure(std::string(kUrlNotOpenablePrefix) + url);
        return openerResult(c.opener.openUrl(url));
      }},
     {"opener.open_path",
      [](const Call& c) {
        const std::string path = c.reader().string("path");
-       if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
+       if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
        return openerResult(c.opener.openPath(path));
      }},
     {"opener.reveal_item",
      [](const Call& c) {
        // Shows the folder that holds the item; file managers differ in how they select it.
        const std::string path = c.reader().string("path");
-       if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
+       if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
        return openerResult(c.opener.openPath(containingFolder(path)));
      }},
     {"dialog.open", openDialog},
@@ -193,7 +194,7 @@ constexpr Operation kOperations[] = {
 
 void ShellBridge::call(std::string_view operation, const Json& args, Reply reply) {
   if (!isPermittedShellCall(operation)) {
-    reply(Outcome::failure("不允许的调用: " + std::string(operation)));
+    reply(Outcome::failure(std::string(kCallNotPermittedPrefix) + std::string(operation)));
     return;
   }
   for (const Operation& entry : kOperations) {
@@ -212,7 +213,7 @@ void ShellBridge::call(std::string_view operation, const Json& args, Reply reply
     return;
   }
   // Granted by the table but served by a service that is not part of this build yet.
-  reply(Outcome::failure("此版本尚未提供: " + std::string(operation)));
+  reply(Outcome::failure(std::string(kCallNotProvidedPrefix) + std::string(operation)));
 }
 
 }  // namespace lorvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +41,11 @@ struct RecordingWindow : WindowControl {
 
 struct RecordingOpener : Opener {
   std::vector<std::string> urls;
-  std::optional<std::string> openPath(const std::string&) override { return std::nullopt; }
+  std::vector<std::string> paths;
+  std::optional<std::string> openPath(const std::string& path) override {
+    paths.push_back(path);
+    return std::nullopt;
+  }
   std::optional<std::string> openUrl(const std::string& url) override {
     urls.push_back(url);
     return std::nullopt;
@@ -332,8 +338,25 @@ TEST_F(ShellBridgeTest, OpensOneFileDialogAtATime) {
 TEST_F(ShellBridgeTest, OpensOnlyUrlsOfTheOpenerSchemes) {
   EXPECT_TRUE(callNow("opener.open_url", {{"url", "https://example.org/"}}).ok());
   const Outcome refused = callNow("opener.open_url", {{"url", "file:///usr/bin/xterm"}});
-  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "不允许打开此链接: file:///usr/bin/xterm");
   EXPECT_EQ(opener.urls, std::vector<std::string>{"https://example.org/"});
+}
+
+TEST_F(ShellBridgeTest, OpensOrRevealsOnlyPathsThatExist) {
+  const std::string missing = "/nonexistent-lorvane/a.md";
+  for (const char* op : {"opener.open_path", "opener.reveal_item"}) {
+    EXPECT_EQ(callNow(op, {{"path", missing}}).error(), "路径不存在: " + missing) << op;
+  }
+  EXPECT_TRUE(opener.paths.empty());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "lorvane-bridge-open";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "a.md").string();
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(callNow("opener.open_path", {{"path", file}}).ok());
+  EXPECT_TRUE(callNow("opener.reveal_item", {{"path", file}}).ok());
+  EXPECT_EQ(opener.paths, (std::vector<std::string>{file, folder.string()}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/command/command_args.h"
 
+#include "core/command/command_messages.h"
+
 namespace lorvane {
 
 const Json& CommandArgs::lookup(const char* key) const {
@@ -7,27 +9,26 @@ const Json& CommandArgs::lookup(const char* key) const {
     const auto found = args_.find(key);
     if (found != args_.end()) return *found;
   }
-  throw ArgumentError{"命令 " + std::string(command_) + " 缺少参数 " + key};
+  throw ArgumentError{commandArgumentMissing(command_, key)};
 }
 
-void CommandArgs::wrongType(const char* key, const char* expected) const {
-  throw ArgumentError{"命令 " + std::string(command_) + " 的参数 " + key + " 类型错误，应为" +
-                      expected};
+void CommandArgs::wrongType(const char* key, std::string_view expected) const {
+  throw ArgumentError{commandArgumentOfWrongType(command_, key, expected)};
 }
 
 std::string CommandArgs::string(const char* key) const {
   const Json& value = lookup(key);
-  if (!value.is_string()) wrongType(key, "字符串");
+  if (!value.is_string()) wrongType(key, kStringType);
   return value.get<std::string>();
 }
 
 std::vector<std::string> CommandArgs::stringList(const char* key) const {
   const Json& value = lookup(key);
-  if (!value.is_array()) wrongType(key, "字符串数组");
+  if (!value.is_array()) wrongType(key, kStringListType);
   std::vector<std::string> items;
   items.reserve(value.size());
   for (const Json& item : value) {
-    if (!item.is_string()) wrongType(key, "字符串数组");
+    if (!item.is_string()) wrongType(key, kStringListType);
     items.push_back(item.get<std::string>());
   }
   return items;

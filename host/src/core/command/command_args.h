@@ -24,7 +24,7 @@ class CommandArgs {
 
  private:
   const Json& lookup(const char* key) const;
-  [[noreturn]] void wrongType(const char* key, const char* expected) const;
+  [[noreturn]] void wrongType(const char* key, std::string_view expected) const;
 
   std::string_view command_;
   const Json& args_;

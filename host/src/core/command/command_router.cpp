@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/command/command_args.h"
+#include "core/command/command_messages.h"
 #include "core/command/open_path.h"
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
@@ -25,32 +26,30 @@ struct CommandSpec {
   Body (*bind)(const CommandArgs& args, CommandServices& services);
 };
 
-constexpr std::string_view kScanFailed = "扫描任务失败: ";
-
 const std::array<CommandSpec, 12> kCommands{{
-    {"scan_workspace_root", RunsOn::Task, kScanFailed,
+    {"scan_workspace_root", RunsOn::Task, kScanFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return scanWorkspaceRoot(root); };
      }},
-    {"list_workspace_dir", RunsOn::Task, kScanFailed,
+    {"list_workspace_dir", RunsOn::Task, kScanFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [path = a.string("path")] { return listWorkspaceDir(path); };
      }},
-    {"probe_workspace_subdirs", RunsOn::Task, "探针任务失败: ",
+    {"probe_workspace_subdirs", RunsOn::Task, kProbeFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [parent = a.string("parent"), subdirs = a.stringList("subdirs")] {
          return probeWorkspaceSubdirs(parent, subdirs);
        };
      }},
-    {"find_first_markdown", RunsOn::Task, "查找任务失败: ",
+    {"find_first_markdown", RunsOn::Task, kFindFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return findFirstMarkdown(root); };
      }},
-    {"export_markdown_pdf", RunsOn::Task, "导出任务失败: ",
+    {"export_markdown_pdf", RunsOn::Task, kExportFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        a.string("html");
        a.string("outputPath");
-       return [] { return Outcome::failure("PDF 导出尚未提供"); };
+       return [] { return Outcome::failure(std::string(kPdfExportUnavailable)); };
      }},
     {"read_text_file",
      RunsOn::Window,
@@ -114,9 +113,9 @@ std::string describeFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
-    return std::string("后台任务异常终止（") + e.what() + "）";
+    return std::string(kTaskAborted) + "（" + e.what() + "）";
   } catch (...) {
-    return "后台任务异常终止";
+    return std::string(kTaskAborted);
   }
 }
 
@@ -134,7 +133,7 @@ Outcome runGuarded(const Body& body, std::string_view prefix) {
 void CommandRouter::dispatch(std::string_view name, const Json& args, ReplyFn reply) {
   const CommandSpec* spec = findCommand(name);
   if (spec == nullptr) {
-    reply(Outcome::failure("未知命令: " + std::string(name)));
+    reply(Outcome::failure(std::string(kUnknownCommandPrefix) + std::string(name)));
     return;
   }
   Body body;
@@ -145,7 +144,7 @@ void CommandRouter::dispatch(std::string_view name, const Json& args, ReplyFn re
     return;
   }
   if (spec->runsOn == RunsOn::Window) {
-    reply(runGuarded(body, "命令执行失败: "));
+    reply(runGuarded(body, kCommandFailedPrefix));
     return;
   }
   try {

@@ -1,15 +1,18 @@
 #include "core/command/open_path.h"
 
+#include "core/command/command_messages.h"
 #include "core/fs/file_kind.h"
+#include "core/fs/fs_messages.h"
 
 namespace lorvane {
 
 Outcome openPathExternal(const std::string& path, Opener& opener) {
-  if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
+  if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
   if (!isRegularFile(path) && !isFolder(path)) {
-    return Outcome::failure("不是有效文件或文件夹: " + path);
+    return Outcome::failure(std::string(kNotAFileOrFolderPrefix) + path);
   }
-  if (auto error = opener.openPath(path)) return Outcome::failure("打开失败: " + *error);
+  if (auto error = opener.openPath(path))
+    return Outcome::failure(std::string(kOpenFailedPrefix) + *error);
   return Outcome::success(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/fs/file_kind.h"
+#include "core/fs/fs_messages.h"
 #include "core/platform/os_error.h"
 #include "core/platform/whole_file.h"
 #include "core/text/file_text.h"
@@ -18,9 +19,9 @@ Outcome readAndDecode(const std::string& path) {
   WholeFile file = readWholeFile(path);
   switch (file.status) {
     case WholeFile::Status::kNotRegularFile:
-      return Outcome::failure("不是有效文件: " + path);
+      return Outcome::failure(std::string(kNotAFilePrefix) + path);
     case WholeFile::Status::kFailed:
-      return Outcome::failure("读取失败: " + osErrorText(file.error));
+      return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(file.error));
     case WholeFile::Status::kRead:
       break;
   }
@@ -35,19 +36,19 @@ Outcome readAndDecode(const std::string& path) {
 }  // namespace
 
 Outcome readTextFile(const std::string& path) {
-  if (!isRegularFile(path)) return Outcome::failure("不是有效文件: " + path);
+  if (!isRegularFile(path)) return Outcome::failure(std::string(kNotAFilePrefix) + path);
   try {
     return readAndDecode(path);
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the process can have: reading it failed for want of memory.
-    return Outcome::failure("读取失败: " + osErrorText(ENOMEM));
+    return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(ENOMEM));
   } catch (const std::length_error&) {
-    return Outcome::failure("读取失败: " + osErrorText(ENOMEM));
+    return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(ENOMEM));
   }
 }
 
 Outcome pathMetadata(const std::string& path) {
-  if (!pathExists(path)) return Outcome::failure("路径不存在: " + path);
+  if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
   Json result = Json::object();
   result["is_file"] = isRegularFile(path);
   result["is_dir"] = isFolder(path);

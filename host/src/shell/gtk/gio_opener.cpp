@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/shell_messages.h"
 
 namespace lorvane::gtk {
 namespace {
@@ -11,7 +12,7 @@ std::optional<std::string> launchDefault(const char* uri) {
   GError* raw = nullptr;
   if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return std::nullopt;
   GErrorPtr error(raw);
-  return std::string(error ? error->message : "未知错误");
+  return std::string(error ? error->message : kUnknownOpenerError);
 }
 
 }  // namespace

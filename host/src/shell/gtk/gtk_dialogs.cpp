@@ -6,6 +6,7 @@
 #include "core/text/utf8.h"
 #include "shell/app_identity.h"
 #include "shell/dialog_requests.h"
+#include "shell/shell_messages.h"
 
 namespace lorvane::gtk {
 namespace {
@@ -70,7 +71,7 @@ GtkDialogs::~GtkDialogs() {
 
 void GtkDialogs::chooseToOpen(const OpenDialogOptions& options,
                               std::function<void(std::vector<std::string>)> done) {
-  const char* fallbackTitle = options.directory ? "选择文件夹" : "打开文件";
+  const char* fallbackTitle = options.directory ? kChooseFolderTitle : kOpenFileTitle;
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
       options.title.empty() ? fallbackTitle : options.title.c_str(), parent_,
       options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -89,7 +90,7 @@ void GtkDialogs::chooseToOpen(const OpenDialogOptions& options,
 void GtkDialogs::chooseToSave(const SaveDialogOptions& options,
                               std::function<void(std::optional<std::string>)> done) {
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(options.title.empty() ? "保存文件" : options.title.c_str(),
+      gtk_file_chooser_native_new(options.title.empty() ? kSaveFileTitle : options.title.c_str(),
                                   parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
   addFilters(GTK_FILE_CHOOSER(chooser), options.filters);

@@ -24,6 +24,7 @@
 #include "shell/gtk/page_schemes.h"
 #include "shell/page_origin.h"
 #include "shell/shell_bridge.h"
+#include "shell/shell_messages.h"
 
 namespace lorvane::gtk {
 namespace {
@@ -140,7 +141,7 @@ WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* c
   GObject* view = G_OBJECT(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
       settings, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
-  if (!view) throw ShellStartError("无法创建网页视图");
+  if (!view) throw ShellStartError(kNoWebView);
   // Sunk here so that the shell's reference outlives the window that contains the view.
   return WEBKIT_WEB_VIEW(g_object_ref_sink(view));
 }
@@ -244,7 +245,7 @@ int runShell(const CommandLine& commandLine) {
   // GtkApplication would end the process itself when there is no display; checked first so
   // the caller can report it.
   if (!gtk_init_check(nullptr, nullptr)) {
-    throw ShellStartError("无法连接到图形显示（DISPLAY 未设置或不可用）");
+    throw ShellStartError(kNoDisplay);
   }
   g_set_application_name(identity::kProductName);
 

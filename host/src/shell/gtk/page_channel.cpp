@@ -5,6 +5,7 @@
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_thread.h"
 #include "shell/page_origin.h"
+#include "shell/shell_messages.h"
 
 namespace lorvane::gtk {
 namespace {
@@ -30,7 +31,7 @@ class PendingReply {
     GObjectPtr<JSCValue> value =
         GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), json.c_str()));
     if (!value) {
-      webkit_script_message_reply_return_error_message(reply_, "结果无法传给页面");
+      webkit_script_message_reply_return_error_message(reply_, kReplyNotDeliverable);
       return;
     }
     webkit_script_message_reply_return_value(reply_, value.get());
@@ -69,14 +70,14 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   // page, so the view's address is the sender's origin.
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !isEmbeddedPageUri(uri)) {
-    pending->answer(Outcome::failure("拒绝: 消息不是来自本应用的页面"));
+    pending->answer(Outcome::failure(std::string(kForeignSender)));
     return;
   }
   try {
     GCharPtr text(jsc_value_to_json(message, 0));
     const Json request = text ? Json::parse(text.get(), nullptr, false) : Json();
     if (!request.is_object()) {
-      pending->answer(Outcome::failure("无效的消息"));
+      pending->answer(Outcome::failure(std::string(kInvalidMessage)));
       return;
     }
     const std::string kind = stringField(request, "kind");
@@ -90,10 +91,10 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
       bridge_.call(stringField(request, "op"), args,
                    [pending](const Outcome& outcome) { pending->answer(outcome); });
     } else {
-      pending->answer(Outcome::failure("无效的消息"));
+      pending->answer(Outcome::failure(std::string(kInvalidMessage)));
     }
   } catch (const std::exception& error) {
-    pending->answer(Outcome::failure(std::string("消息处理失败: ") + error.what()));
+    pending->answer(Outcome::failure(std::string(kMessageFailedPrefix) + error.what()));
   }
 }
 

@@ -106,16 +106,43 @@ TEST_F(CommandRouterTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
   EXPECT_EQ(answers, 1);
 }
 
-TEST_F(CommandRouterTest, AFailingPoolSubmissionStillAnswersWithTheJobFailurePrefix) {
+TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThrown) {
   struct RefusingPool : BlockingPool {
-    void submit(std::function<void()>) override { throw std::runtime_error("no threads"); }
+    bool standardError = true;
+    void submit(std::function<void()>) override {
+      if (standardError) throw std::runtime_error("no threads");
+      throw 42;
+    }
   } refusing;
   CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing}};
+  const std::vector<Rejection> cases = {
+      {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
+      {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
+      {"probe_workspace_subdirs",
+       {{"parent", "/"}, {"subdirs", Json::array()}},
+       "探针任务失败: 后台任务异常终止（no threads）"},
+      {"find_first_markdown", {{"root", "/"}}, "查找任务失败: 后台任务异常终止（no threads）"},
+      {"export_markdown_pdf",
+       {{"html", "<p>"}, {"outputPath", "/tmp/a.pdf"}},
+       "导出任务失败: 后台任务异常终止（no threads）"},
+  };
+  for (const Rejection& c : cases) {
+    std::optional<Outcome> answer;
+    failing.dispatch(c.name, c.args, [&](Outcome o) { answer = std::move(o); });
+    ASSERT_TRUE(answer) << c.name;
+    EXPECT_EQ(answer->error(), c.message);
+  }
+  refusing.standardError = false;
   std::optional<Outcome> answer;
-  failing.dispatch("scan_workspace_root", Json::object({{"root", "/"}}),
+  failing.dispatch("scan_workspace_root", {{"root", "/"}},
                    [&](Outcome o) { answer = std::move(o); });
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->error().rfind("扫描任务失败: ", 0), 0u) << answer->error();
+  EXPECT_EQ(answer->error(), "扫描任务失败: 后台任务异常终止");
+}
+
+TEST_F(CommandRouterTest, ExportingPdfAnswersThatItIsNotProvided) {
+  const auto answer = call("export_markdown_pdf", {{"html", "<p>"}, {"outputPath", "/tmp/a.pdf"}});
+  EXPECT_EQ(answer->error(), "PDF 导出尚未提供");
 }
 
 TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {
