@@ -1,10 +1,13 @@
 #include "shell/page_origin.h"
 
+#include <algorithm>
 #include <cctype>
+#include <span>
 #include <string>
 
 #include "core/text/ascii_case.h"
 #include "shell/app_identity.h"
+#include "shell/link_schemes.h"
 
 namespace lorvane {
 namespace {
@@ -20,6 +23,10 @@ std::string lowerScheme(std::string_view uri) {
   return {};
 }
 
+bool hasSchemeOf(std::string_view uri, std::span<const std::string_view> schemes) {
+  return std::ranges::find(schemes, lowerScheme(uri)) != schemes.end();
+}
+
 }  // namespace
 
 bool isEmbeddedPageUri(std::string_view uri) {
@@ -32,14 +39,12 @@ bool isEmbeddedPageUri(std::string_view uri) {
 
 NavigationVerdict judgeMainFrameNavigation(std::string_view uri) {
   if (isEmbeddedPageUri(uri)) return NavigationVerdict::Allow;
-  const std::string scheme = lowerScheme(uri);
-  if (scheme == "http" || scheme == "https") return NavigationVerdict::OpenExternally;
-  return NavigationVerdict::Refuse;
+  return hasSchemeOf(uri, kBrowserSchemes) ? NavigationVerdict::OpenExternally
+                                           : NavigationVerdict::Refuse;
 }
 
 bool isOpenableUrl(std::string_view url) {
-  const std::string scheme = lowerScheme(url);
-  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+  return hasSchemeOf(url, kOpenerSchemes);
 }
 
 }  // namespace lorvane

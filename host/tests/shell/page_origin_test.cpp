@@ -25,32 +25,40 @@ TEST(PageOriginTest, OnlyTheExactOriginIsTheEmbeddedPage) {
   for (const auto& [uri, expected] : cases) EXPECT_EQ(isEmbeddedPageUri(uri), expected) << uri;
 }
 
-TEST(PageOriginTest, MainFrameNavigationStaysOnThePageOrGoesToTheBrowser) {
-  const std::vector<std::pair<const char*, NavigationVerdict>> cases = {
-      {"lorvane://localhost/index.html#intro", NavigationVerdict::Allow},
-      {"https://example.org/", NavigationVerdict::OpenExternally},
-      {"HTTP://example.org/", NavigationVerdict::OpenExternally},
-      {"mailto:a@example.org", NavigationVerdict::Refuse},
-      {"file:///etc/passwd", NavigationVerdict::Refuse},
-      {"asset://localhost/%2Fetc%2Fpasswd", NavigationVerdict::Refuse},
-      {"javascript:alert(1)", NavigationVerdict::Refuse},
-      {"data:text/html,<p>", NavigationVerdict::Refuse},
-      {"about:blank", NavigationVerdict::Refuse},
-      {"other.md", NavigationVerdict::Refuse},
+TEST(PageOriginTest, ALinkLeavesOnlyByItsScheme) {
+  struct Case {
+    const char* uri;
+    bool openable;                 // by the opener service
+    NavigationVerdict navigation;  // of the main frame
   };
-  for (const auto& [uri, expected] : cases) {
-    EXPECT_EQ(judgeMainFrameNavigation(uri), expected) << uri;
+  const Case cases[] = {
+      {"https://example.org/", true, NavigationVerdict::OpenExternally},
+      {"http://localhost:5173/", true, NavigationVerdict::OpenExternally},
+      {"HTTP://example.org/", true, NavigationVerdict::OpenExternally},
+      {"mailto:a@example.org", true, NavigationVerdict::Refuse},
+      {"Mailto:a@b", true, NavigationVerdict::Refuse},
+      {"tel:+86", true, NavigationVerdict::Refuse},
+      {"lorvane://localhost/index.html#intro", false, NavigationVerdict::Allow},
+      {"lorvane://localhost.evil/", false, NavigationVerdict::Refuse},
+      {"file:///etc/passwd", false, NavigationVerdict::Refuse},
+      {"asset://localhost/%2Fetc%2Fpasswd", false, NavigationVerdict::Refuse},
+      {"javascript:alert(1)", false, NavigationVerdict::Refuse},
+      {"data:text/html,<p>", false, NavigationVerdict::Refuse},
+      {"about:blank", false, NavigationVerdict::Refuse},
+      {"ftp://example.org/", false, NavigationVerdict::Refuse},
+      {"httpx://example.org/", false, NavigationVerdict::Refuse},
+      {"telnet://example.org/", false, NavigationVerdict::Refuse},
+      {" https://example.org/", false, NavigationVerdict::Refuse},
+      {"https", false, NavigationVerdict::Refuse},
+      {"other.md", false, NavigationVerdict::Refuse},
+      {"/usr/bin/xterm", false, NavigationVerdict::Refuse},
+      {"-e:x", false, NavigationVerdict::Refuse},
+      {"", false, NavigationVerdict::Refuse},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isOpenableUrl(c.uri), c.openable) << c.uri;
+    EXPECT_EQ(judgeMainFrameNavigation(c.uri), c.navigation) << c.uri;
   }
-}
-
-TEST(PageOriginTest, TheOpenerTakesOnlyItsFourSchemes) {
-  EXPECT_TRUE(isOpenableUrl("https://example.org"));
-  EXPECT_TRUE(isOpenableUrl("Mailto:a@b"));
-  EXPECT_TRUE(isOpenableUrl("tel:+86"));
-  EXPECT_FALSE(isOpenableUrl("file:///bin/sh"));
-  EXPECT_FALSE(isOpenableUrl("/usr/bin/xterm"));
-  EXPECT_FALSE(isOpenableUrl("javascript:0"));
-  EXPECT_FALSE(isOpenableUrl("-e:x"));
 }
 
 }  // namespace
