@@ -1,5 +1,6 @@
 // Build-time tool: compresses every file of the built page with Brotli and writes a C++
-// source holding the table the shell serves the page from.
+// source holding the table the shell serves the page from, and the content security policy
+// of the page's index.html, which the shell sends as the documents' header.
 //
 //   embed_page <dist folder> <output .cpp>
 #include <brotli/encode.h>
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "page_policy.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +38,9 @@ std::string compress(const std::string& bytes) {
   return out;
 }
 
-std::string cEscapedPath(const std::string& path) {
+std::string cEscaped(const std::string& text) {
   std::string out;
-  for (char c : path) {
+  for (char c : text) {
     if (c == '"' || c == '\\') out.push_back('\\');
     out.push_back(c);
   }
@@ -54,6 +57,12 @@ int main(int argc, char** argv) {
   const fs::path dist = argv[1];
   if (!fs::is_regular_file(dist / "index.html")) {
     std::fprintf(stderr, "embed_page: %s/index.html is missing; build the page first\n", argv[1]);
+    return 1;
+  }
+  const lorvane::tools::PagePolicy policy =
+      lorvane::tools::findPagePolicy(readAll(dist / "index.html"));
+  if (!policy.policy) {
+    std::fprintf(stderr, "embed_page: %s/index.html: %s\n", argv[1], policy.error.c_str());
     return 1;
   }
   std::vector<fs::path> files;
@@ -81,13 +90,14 @@ int main(int argc, char** argv) {
     }
     source << "0};\n";
     const std::string urlPath = "/" + fs::relative(file, dist).generic_string();
-    table << "    {\"" << cEscapedPath(urlPath) << "\", kFile" << index << ", " << packed.size()
-          << ", " << bytes.size() << "},\n";
+    table << "    {\"" << cEscaped(urlPath) << "\", kFile" << index << ", " << packed.size() << ", "
+          << bytes.size() << "},\n";
     ++index;
   }
   source << "}  // namespace\n\nconst EmbeddedFile kEmbeddedFiles[] = {\n"
          << table.str() << "};\nconst size_t kEmbeddedFileCount = " << index
-         << ";\n\n}  // namespace lorvane\n";
+         << ";\nconst char kPageContentSecurityPolicy[] = \"" << cEscaped(*policy.policy)
+         << "\";\n\n}  // namespace lorvane\n";
 
   const std::string text = source.str();
   // Rewrite only on change, so an unchanged page does not relink the program.

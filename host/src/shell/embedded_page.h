@@ -18,6 +18,10 @@ struct EmbeddedFile {
 extern const EmbeddedFile kEmbeddedFiles[];
 extern const size_t kEmbeddedFileCount;
 
+// The content security policy of the page's own meta tag in index.html, taken from the built
+// page with it, so the policy is written only in the page.
+extern const char kPageContentSecurityPolicy[];
+
 // The embedded file for a request path ("/" is the entry document), or nothing.
 const EmbeddedFile* findEmbeddedFile(std::string_view urlPath);
 

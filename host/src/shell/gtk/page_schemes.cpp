@@ -13,15 +13,9 @@
 #include "shell/embedded_page.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/page_origin.h"
+#include "shell/page_response.h"
 
 namespace lorvane::gtk {
-
-const char* const kPageContentSecurityPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' asset: data: blob: http: https:; font-src 'self' data:; "
-    "connect-src 'self' asset:; media-src 'self' asset:; object-src 'none'; frame-src 'none'; "
-    "child-src 'none'; worker-src 'none'; frame-ancestors 'none'; form-action 'none'; "
-    "base-uri 'none'";
 
 namespace {
 
@@ -32,13 +26,10 @@ void finishWith(WebKitURISchemeRequest* request, int status, std::string_view co
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   const std::string type(contentType);
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
-  // Without the header as well, fetch() sees no type at all.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", type.c_str());
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  if (isDocument) {
-    soup_message_headers_append(headers, "Content-Security-Policy", kPageContentSecurityPolicy);
+  for (const HeaderField& field : pageResponseHeaders(type, isDocument)) {
+    soup_message_headers_append(headers, std::string(field.name).c_str(),
+                                std::string(field.value).c_str());
   }
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());

@@ -8,7 +8,4 @@ namespace lorvane::gtk {
 // local files for the page's images) on `context`. Main thread only.
 void registerPageSchemes(WebKitWebContext* context);
 
-// The content security policy every embedded document carries.
-extern const char* const kPageContentSecurityPolicy;
-
 }  // namespace lorvane::gtk
