@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
+#include "shell/gtk/window_icon.h"
 #include "shell/page_origin.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_messages.h"
@@ -77,18 +77,11 @@ GObjectPtr<WebKitSettings> createSettings() {
 }
 
 void setWindowIcon(GtkWindow* window) {
-  static constexpr std::array<const char*, 4> kCandidates{
-      "icons/icon.ico", "icons/icon.png", "icons/128x128@2x.png", "icons/32x32.png"};
-  for (const char* candidate : kCandidates) {
-    GCharPtr path(g_build_filename(LORVANE_PROJECT_DIR, candidate, nullptr));
-    if (!g_file_test(path.get(), G_FILE_TEST_IS_REGULAR)) continue;
-    GdkPixbuf* icon = gdk_pixbuf_new_from_file(path.get(), nullptr);
-    if (!icon) continue;
-    gtk_window_set_icon(window, icon);
-    g_object_unref(icon);
+  if (GObjectPtr<GdkPixbuf> icon = GObjectPtr<GdkPixbuf>::adopt(loadWindowIcon())) {
+    gtk_window_set_icon(window, icon.get());
     return;
   }
-  // An installed program finds its icon in the desktop's icon theme.
+  // Should the built-in image be unreadable, the desktop's icon theme may still have one.
   gtk_window_set_icon_name(window, "lorvane");
 }
 
