@@ -1,7 +1,7 @@
 // The reader's live preferences: theme, paragraph indent, width, zoom and care mode, with the
 // operations the menus, the keyboard, the rail and the root call. Plain state and operations;
 // `usePreferences` ties the listeners to the page's life.
-import { computed, readonly, ref } from 'vue';
+import { computed, readonly, ref, watch } from 'vue';
 import {
   applyCareModeAtStartup as resumeCareMode,
   enterCareMode,
@@ -11,6 +11,7 @@ import {
 } from './careMode';
 import { loadReaderPrefs, saveReaderPrefs } from './readerPrefs';
 import { readingStatusLabel } from './readingStatus';
+import { setRootAttribute } from './rootAttributes';
 import { applyThemePrefs as applyThemeRecord, loadThemePrefs, type ThemePrefs } from './themePrefs';
 import {
   CARE_COLOR_THEME,
@@ -55,6 +56,11 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
   // Marked by `applyCareModeAtStartup` once the restored documents are open.
   const careMode = ref(false);
   const systemPrefersDark = ref(matchMedia?.(DARK_SCHEME_QUERY).matches ?? false);
+  // "Follow the system" takes the dark colours through this attribute, at once.
+  watch(systemPrefersDark, (dark) => setRootAttribute('data-system-scheme', dark ? 'dark' : 'light'), {
+    immediate: true,
+    flush: 'sync',
+  });
 
   const colorTheme = computed(() => themePrefs.value.colorTheme);
   const flushParagraph = computed(() => themePrefs.value.flushParagraph);

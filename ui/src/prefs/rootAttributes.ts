@@ -1,7 +1,7 @@
-// The three attributes on the page's root element that the stylesheets key themes, paragraph
-// indent and care mode on.
+// The attributes on the page's root element that the stylesheets key themes, the system's
+// colour scheme, paragraph indent and care mode on.
 
-export type RootAttribute = 'data-color-theme' | 'data-cn-flush' | 'data-care';
+export type RootAttribute = 'data-color-theme' | 'data-system-scheme' | 'data-cn-flush' | 'data-care';
 
 // Taken at load (see markdown/findInPage.ts for why globals are never looked up later).
 const rootElement: HTMLElement | null = typeof document === 'undefined' ? null : document.documentElement;

@@ -132,7 +132,9 @@ describe('following the system colour scheme', () => {
     expect(store.resolvedColorTheme.value).toBe('cloud-light');
     media.change(true);
     expect(store.resolvedColorTheme.value).toBe('space-dark');
+    expect(document.documentElement.getAttribute('data-system-scheme')).toBe('dark');
     media.change(false);
+    expect(document.documentElement.getAttribute('data-system-scheme')).toBe('light');
     expect(store.resolvedColorTheme.value).toBe('cloud-light');
     stop();
     expect(media.listenerCount()).toBe(0);

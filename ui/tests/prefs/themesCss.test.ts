@@ -49,7 +49,6 @@ const css = readFileSync(
   'utf8',
 );
 const rules = parseRules(css);
-const DARK = '@media (prefers-color-scheme: dark)';
 
 function declarationsFor(selector: string, media: string | null = null): Record<string, string> {
   const merged: Record<string, string> = {};
@@ -88,7 +87,9 @@ describe('the theme stylesheet', () => {
 
   it('gives "system" the light colours, and the dark ones while the system prefers dark', () => {
     expect(theme('system')).toEqual(theme('cloud-light'));
-    expect(theme('system', DARK)).toEqual(theme('space-dark'));
+    expect(declarationsFor("html[data-color-theme='system'][data-system-scheme='dark']")).toEqual(
+      theme('space-dark'),
+    );
   });
 
   it('defines in every theme each property the page and this sheet read', () => {
@@ -106,7 +107,6 @@ describe('the theme stylesheet', () => {
     ].sort();
     const themes = COLOR_THEMES.map((entry) => entry.id);
     for (const id of themes) expect(Object.keys(theme(id)).sort(), id).toEqual([...new Set(wanted)].sort());
-    expect(Object.keys(theme('system', DARK)).sort()).toEqual([...new Set(wanted)].sort());
   });
 
   it.each([
