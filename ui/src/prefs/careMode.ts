@@ -90,7 +90,11 @@ export function leaveCareMode(access: PreferenceAccess): void {
  * attribute and the theme need restoring.
  */
 export function applyCareModeAtStartup(access: PreferenceAccess): boolean {
-  if (!readCareFlag()) return false;
+  if (!readCareFlag()) {
+    // The root always says which way care mode is, so the sheets never see it unset.
+    setRootAttribute('data-care', 'off');
+    return false;
+  }
   markCare(true);
   if (access.getColorTheme() !== CARE_COLOR_THEME) access.setColorTheme(CARE_COLOR_THEME);
   return true;

@@ -191,10 +191,10 @@ describe('care mode across a restart', () => {
     });
   });
 
-  it('leaves care mode off, and the attribute unset, when it was off', () => {
+  it('leaves care mode off, and says so on the root, when it was off', () => {
     const store = storeFrom({ colorTheme: 'forest', care: '0' });
     store.applyCareModeAtStartup();
     expect(live(store)).toMatchObject({ colorTheme: 'forest', careMode: false });
-    expect(rootAttributes().care).toBeNull();
+    expect(rootAttributes().care).toBe('off');
   });
 });
