@@ -5,6 +5,7 @@
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_thread.h"
 #include "shell/page_origin.h"
+#include "shell/page_text.h"
 #include "shell/shell_messages.h"
 
 namespace lorvane::gtk {
@@ -23,7 +24,8 @@ class PendingReply {
 
   void answer(const Outcome& outcome) {
     if (!outcome.ok()) {
-      webkit_script_message_reply_return_error_message(reply_, outcome.error().c_str());
+      webkit_script_message_reply_return_error_message(reply_,
+                                                       withVisibleNuls(outcome.error()).c_str());
       return;
     }
     // Text that is not valid UTF-8 must not make the answer itself fail.
