@@ -58,7 +58,7 @@ OpenDialogOptions readOpenDialogArgs(std::string_view operation, const Json& arg
   OpenDialogOptions options;
   options.directory = reader.optionalBoolean("directory", false);
   options.multiple = reader.optionalBoolean("multiple", false);
-  options.title = reader.optionalString("title");
+  options.title = reader.optionalString("title", kMaxTitleBytes);
   options.filters = readFilters(reader);
   return options;
 }
@@ -66,8 +66,8 @@ OpenDialogOptions readOpenDialogArgs(std::string_view operation, const Json& arg
 SaveDialogOptions readSaveDialogArgs(std::string_view operation, const Json& args) {
   const ShellArgs reader(operation, args);
   SaveDialogOptions options;
-  options.title = reader.optionalString("title");
-  options.defaultPath = reader.optionalString("defaultPath");
+  options.title = reader.optionalString("title", kMaxTitleBytes);
+  options.defaultPath = reader.optionalString("defaultPath", kMaxPathBytes);
   options.filters = readFilters(reader);
   return options;
 }
@@ -75,8 +75,8 @@ SaveDialogOptions readSaveDialogArgs(std::string_view operation, const Json& arg
 MessageOptions readMessageArgs(std::string_view operation, const Json& args) {
   const ShellArgs reader(operation, args);
   MessageOptions options;
-  options.message = reader.string("message");
-  options.title = reader.optionalString("title");
+  options.message = reader.string("message", kMaxMessageBytes);
+  options.title = reader.optionalString("title", kMaxTitleBytes);
   const std::string kind = reader.optionalString("kind");
   if (kind == "warning") {
     options.kind = MessageKind::kWarning;

@@ -24,11 +24,17 @@ void ShellArgs::wrong(const char* key, std::string_view expected) const {
   throw ArgumentError{callArgumentNotA(operation_, key, expected)};
 }
 
-std::string ShellArgs::string(const char* key) const {
+std::string ShellArgs::bounded(const char* key, const Json& value, size_t maxBytes) const {
+  if (!value.is_string()) wrong(key, kStringType);
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.size() > maxBytes) throw ArgumentError{callArgumentTooLong(operation_, key)};
+  return text;
+}
+
+std::string ShellArgs::string(const char* key, size_t maxBytes) const {
   const Json* value = find(key);
   if (!value) throw ArgumentError{callArgumentMissing(operation_, key)};
-  if (!value->is_string()) wrong(key, kStringType);
-  return value->get<std::string>();
+  return bounded(key, *value, maxBytes);
 }
 
 bool ShellArgs::boolean(const char* key) const {
@@ -37,11 +43,10 @@ bool ShellArgs::boolean(const char* key) const {
   return value->get<bool>();
 }
 
-std::string ShellArgs::optionalString(const char* key) const {
+std::string ShellArgs::optionalString(const char* key, size_t maxBytes) const {
   const Json* value = find(key);
   if (!value) return {};
-  if (!value->is_string()) wrong(key, kStringType);
-  return value->get<std::string>();
+  return bounded(key, *value, maxBytes);
 }
 
 bool ShellArgs::optionalBoolean(const char* key, bool fallback) const {

@@ -147,7 +147,7 @@ constexpr Operation kOperations[] = {
     {"window.theme", query<&WindowControl::theme>},
     {"window.set_title",
      [](const Call& c) {
-       c.window.setTitle(c.reader().string("title"));
+       c.window.setTitle(c.reader().string("title", kMaxTitleBytes));
        return Outcome::success(nullptr);
      }},
     {"window.minimize", act<&WindowControl::minimize>},
@@ -168,20 +168,20 @@ constexpr Operation kOperations[] = {
     {"webview.toggle_devtools", act<&WindowControl::toggleDevtools>},
     {"opener.open_url",
      [](const Call& c) {
-       const std::string url = c.reader().string("url");
+       const std::string url = c.reader().string("url", kMaxPathBytes);
        if (!isOpenableUrl(url)) return Outcome::failure(std::string(kUrlNotOpenablePrefix) + url);
        return openerResult(c.opener.openUrl(url));
      }},
     {"opener.open_path",
      [](const Call& c) {
-       const std::string path = c.reader().string("path");
+       const std::string path = c.reader().string("path", kMaxPathBytes);
        if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
        return openerResult(c.opener.openPath(path));
      }},
     {"opener.reveal_item",
      [](const Call& c) {
        // Shows the folder that holds the item; file managers differ in how they select it.
-       const std::string path = c.reader().string("path");
+       const std::string path = c.reader().string("path", kMaxPathBytes);
        if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
        return openerResult(c.opener.openPath(containingFolder(path)));
      }},

@@ -20,6 +20,9 @@ inline std::string callArgumentNotA(std::string_view operation, std::string_view
   return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 应为" +
          std::string(expected);
 }
+inline std::string callArgumentTooLong(std::string_view operation, std::string_view key) {
+  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 过长";
+}
 // What a wrong argument should have been, besides the types the commands name.
 inline constexpr std::string_view kBooleanType = "布尔值";
 inline constexpr std::string_view kFilterListShape =

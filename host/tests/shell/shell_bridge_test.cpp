@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lorvane {
@@ -205,6 +206,55 @@ TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
   }
   EXPECT_TRUE(window.calls.empty());
   EXPECT_EQ(dialogs.shown(), 0u);
+}
+
+TEST_F(ShellBridgeTest, RefusesTextsLongerThanTheirBoundAndTakesThemUpToIt) {
+  struct Case {
+    const char* op;
+    const char* key;
+    size_t bound;
+    Json others;
+  };
+  const Case cases[] = {
+      {"window.set_title", "title", 4096, Json::object()},
+      {"opener.open_url", "url", 65536, Json::object()},
+      {"opener.open_path", "path", 65536, Json::object()},
+      {"opener.reveal_item", "path", 65536, Json::object()},
+      {"dialog.open", "title", 4096, Json::object()},
+      {"dialog.save", "title", 4096, Json::object()},
+      {"dialog.save", "defaultPath", 65536, Json::object()},
+      {"dialog.message", "title", 4096, {{"message", "m"}}},
+      {"dialog.message", "message", 65536, Json::object()},
+  };
+  for (const Case& c : cases) {
+    const std::string tooLong = std::string("调用 ") + c.op + " 的参数 " + c.key + " 过长";
+    const auto argsWith = [&](size_t length) {
+      Json args = c.others;
+      // A URL the opener would take, so only its length decides.
+      args[c.key] = std::string(c.op) == "opener.open_url"
+                        ? "https://" + std::string(length - 8, 'u')
+                        : "/" + std::string(length - 1, 't');
+      return args;
+    };
+    const Outcome refused = callNow(c.op, argsWith(c.bound + 1));
+    EXPECT_FALSE(refused.ok()) << c.op << " " << c.key;
+    EXPECT_EQ(refused.error(), tooLong);
+    EXPECT_TRUE(window.calls.empty()) << c.op;
+    EXPECT_TRUE(opener.urls.empty() && opener.paths.empty()) << c.op;
+    EXPECT_EQ(dialogs.shown(), 0u) << c.op;
+
+    Answers answers;
+    bridge.call(c.op, argsWith(c.bound), answers.reply());
+    for (const Outcome& answer : answers.received) {
+      EXPECT_TRUE(answer.ok() || answer.error() != tooLong) << c.op << " " << c.key;
+    }
+    window.calls.clear();
+    opener.urls.clear();
+    // Closes the dialog the call opened, so the next one may open.
+    if (dialogs.answerOpen) std::exchange(dialogs.answerOpen, nullptr)({});
+    if (dialogs.answerSave) std::exchange(dialogs.answerSave, nullptr)(std::nullopt);
+    dialogs = PendingDialogs();
+  }
 }
 
 TEST_F(ShellBridgeTest, ReadsTheDialogRecords) {
