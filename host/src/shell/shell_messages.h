@@ -44,6 +44,7 @@ inline constexpr std::string_view kFileDialogOpenPrefix =
 inline constexpr const char* kReplyNotDeliverable = "结果无法传给页面";
 inline constexpr std::string_view kForeignSender = "拒绝: 消息不是来自本应用的页面";
 inline constexpr std::string_view kInvalidMessage = "无效的消息";
+inline constexpr std::string_view kMessageTooDeep = "消息的参数嵌套过深";
 // Followed by the text of what was thrown.
 inline constexpr std::string_view kMessageFailedPrefix = "消息处理失败: ";
 

@@ -4,6 +4,7 @@
 
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_thread.h"
+#include "shell/json_depth.h"
 #include "shell/page_origin.h"
 #include "shell/page_text.h"
 #include "shell/shell_messages.h"
@@ -77,6 +78,12 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   }
   try {
     GCharPtr text(jsc_value_to_json(message, 0));
+    // Refused before parsing: the parse and the copy of the arguments recurse per level.
+    // One level more for the envelope around the arguments.
+    if (text && nestsDeeperThan(text.get(), kMaxArgumentDepth + 1)) {
+      pending->answer(Outcome::failure(std::string(kMessageTooDeep)));
+      return;
+    }
     const Json request = text ? Json::parse(text.get(), nullptr, false) : Json();
     if (!request.is_object()) {
       pending->answer(Outcome::failure(std::string(kInvalidMessage)));
