@@ -19,17 +19,32 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
 
   const onUnload = () => store.writeSessionNow();
 
+  // A step that fails does not keep the later ones from running: a reader whose workspace
+  // could not be restored must still take its launch file and be closable.
+  async function step(run: () => unknown): Promise<void> {
+    try {
+      await run();
+    } catch (reason) {
+      console.error('start step failed', reason);
+    }
+  }
+
+  function keep(stop: () => void): void {
+    if (unmounted) stop();
+    else cleanups.push(stop);
+  }
+
   async function start(): Promise<void> {
     const { extensions } = store;
     const desktop = options.isDesktop();
-    extensions.applyThemePrefs();
-    await store.restoreSession();
+    await step(() => extensions.applyThemePrefs());
+    await step(() => store.restoreSession());
     if (unmounted) return;
-    cleanups.push(extensions.listenWorkspaceChanges());
-    cleanups.push(extensions.listenDocumentChanges());
-    extensions.syncDocumentWatch(store.activePath.value);
+    await step(() => keep(extensions.listenWorkspaceChanges()));
+    await step(() => keep(extensions.listenDocumentChanges()));
+    await step(() => extensions.syncDocumentWatch(store.activePath.value));
     // From here on the host follows whichever document is in front.
-    cleanups.push(watch(store.activePath, (path) => store.extensions.syncDocumentWatch(path)));
+    keep(watch(store.activePath, (path) => store.extensions.syncDocumentWatch(path)));
     if (desktop) {
       try {
         await store.openLaunchFile();
@@ -38,11 +53,11 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       }
       if (unmounted) return;
     }
-    extensions.applyCareModeAtStartup();
-    await extensions.rebuildNativeMenu().catch(() => {});
+    await step(() => extensions.applyCareModeAtStartup());
+    await step(() => extensions.rebuildNativeMenu());
     if (unmounted) return;
     if (desktop) {
-      cleanups.push(
+      keep(
         onHostEvent('window-close-requested', () => {
           try {
             store.writeSessionNow();
@@ -52,13 +67,13 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
         }),
       );
       void windowOps.interceptClose(true).catch(() => {});
-      cleanups.push(() => void windowOps.interceptClose(false).catch(() => {}));
-      cleanups.push(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
+      keep(() => void windowOps.interceptClose(false).catch(() => {}));
+      keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
     }
     addWindowListener('pagehide', onUnload);
-    cleanups.push(() => removeWindowListener('pagehide', onUnload));
-    cleanups.push(extensions.installShortcuts());
-    if (desktop) cleanups.push(extensions.scheduleStartupUpdateCheck());
+    keep(() => removeWindowListener('pagehide', onUnload));
+    await step(() => keep(extensions.installShortcuts()));
+    if (desktop) await step(() => keep(extensions.scheduleStartupUpdateCheck()));
   }
 
   onMounted(() => {

@@ -1,0 +1,86 @@
+// The start sequence's order and its resilience, with a stand-in host and a stand-in store.
+import { flushPromises, mount } from '@vue/test-utils';
+import { afterEach, expect, test, vi } from 'vitest';
+import { defineComponent, h } from 'vue';
+
+const shellOps = vi.hoisted(() => {
+  const ops: string[] = [];
+  Object.assign(window, {
+    webkit: {
+      messageHandlers: {
+        lorvane: {
+          postMessage: (message: { kind: string; op?: string; name?: string }) => {
+            ops.push(message.op ?? message.name ?? '?');
+            return Promise.resolve(null);
+          },
+        },
+      },
+    },
+  });
+  return ops;
+});
+
+import { createReaderStore } from '@/reader/readerStore';
+import { hostReaderServices } from '@/reader/services';
+import { useReaderRoot } from '@/reader/useReaderRoot';
+import { STORAGE_KEYS } from '@/storage/persisted';
+
+afterEach(() => {
+  shellOps.length = 0;
+  localStorage.clear();
+  vi.restoreAllMocks();
+});
+
+function mountRoot(store: ReturnType<typeof createReaderStore>) {
+  return mount(
+    defineComponent({
+      setup() {
+        useReaderRoot(store, { isDesktop: () => true });
+        return () => h('div');
+      },
+    }),
+  );
+}
+
+test('runs the steps in order, and a failing step does not stop the later ones', async () => {
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  localStorage.setItem(
+    STORAGE_KEYS.session,
+    JSON.stringify({ version: 1, tabPaths: [], workspaceRoots: [{ path: '/w' }] }),
+  );
+  const store = createReaderStore(hostReaderServices, () => true);
+  const order: string[] = [];
+  store.extend({
+    applyThemePrefs: () => void order.push('theme'),
+    restoreWorkspaceFromSession: async () => {
+      order.push('workspace');
+      throw new Error('the workspace could not be restored');
+    },
+    listenWorkspaceChanges: () => (order.push('listen workspace'), () => order.push('stop workspace')),
+    listenDocumentChanges: () => (order.push('listen document'), () => order.push('stop document')),
+    syncDocumentWatch: () => void order.push('watch'),
+    applyCareModeAtStartup: () => void order.push('care'),
+    rebuildNativeMenu: async () => void order.push('menu'),
+    installShortcuts: () => (order.push('keys'), () => order.push('remove keys')),
+    scheduleStartupUpdateCheck: () => (order.push('update'), () => order.push('cancel update')),
+  });
+  const wrapper = mountRoot(store);
+  await flushPromises();
+  expect(order).toEqual([
+    'theme',
+    'workspace',
+    'listen workspace',
+    'listen document',
+    'watch',
+    'care',
+    'menu',
+    'keys',
+    'update',
+  ]);
+  expect(shellOps).toEqual(['take_launch_file', 'window.intercept_close']);
+
+  order.length = 0;
+  wrapper.unmount();
+  expect(order).toEqual(['cancel update', 'remove keys', 'stop document', 'stop workspace']);
+  expect(shellOps.at(-1)).toBe('window.intercept_close');
+});
