@@ -23,7 +23,9 @@ bool isWorkspaceChangeRelevant(const FsChange& change) {
     case FsChangeKind::Created:
     case FsChangeKind::Removed:
     case FsChangeKind::ModifiedName:
-      // A removed path has no metadata left, so only its name can make it count.
+      // A removed path has no metadata left, so only its name or the platform's word that
+      // it was a folder can make it count.
+      if (change.folder) return true;
       return std::any_of(change.paths.begin(), change.paths.end(), [](const std::string& path) {
         return isFolder(path) || isMarkdownPath(path);
       });

@@ -29,6 +29,9 @@ enum class FsChangeKind {
 struct FsChange {
   FsChangeKind kind;
   std::vector<std::string> paths;
+  // The platform said the paths name a folder. Only it can say so for a path that was
+  // removed or moved away, as nothing is left there to ask.
+  bool folder = false;
 };
 
 // The notifier could not report changes correctly (a read failed, say).

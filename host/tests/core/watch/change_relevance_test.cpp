@@ -49,6 +49,33 @@ TEST(WorkspaceChangeRelevance, FoldersAndMarkdownNamesCountButFileContentDoesNot
   }
 }
 
+TEST(WorkspaceChangeRelevance, APathThePlatformCallsAFolderCountsWhenItComesOrGoes) {
+  ScratchTree tree;
+  const std::string goneFolder = tree.path("gone");
+  const std::string goneText = tree.path("gone.txt");
+  struct Case {
+    Kind kind;
+    std::string path;
+    bool folder;
+    bool relevant;
+  };
+  const Case cases[] = {
+      {Kind::Removed, goneFolder, true, true},
+      {Kind::Removed, goneFolder, false, false},
+      {Kind::ModifiedName, goneFolder, true, true},
+      {Kind::Created, goneFolder, true, true},
+      {Kind::Removed, goneText, false, false},
+      {Kind::ModifiedName, goneText, false, false},
+      // Only a change of the folder's name or presence alters the panel.
+      {Kind::ModifiedOther, goneFolder, true, false},
+      {Kind::Access, goneFolder, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isWorkspaceChangeRelevant({c.kind, {c.path}, c.folder}), c.relevant)
+        << static_cast<int>(c.kind) << " " << c.path << " folder " << c.folder;
+  }
+}
+
 TEST(DocumentReaction, ConcernsTheDocumentByComponentsOrFoldedTextAndReactsByKind) {
   const std::string watched = "/docs/Note.md";
   struct Case {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,13 @@ class ChangeRecorder {
     };
   }
 
-  // Waits up to five seconds for a change of `kind` naming `path`.
-  bool waitFor(FsChangeKind kind, const std::string& path) {
+  // Waits up to five seconds for a change of `kind` naming `path`, and with `folder`, one
+  // that says as much of whether the path is a folder.
+  bool waitFor(FsChangeKind kind, const std::string& path,
+               std::optional<bool> folder = std::nullopt) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(5),
-                             [&] { return containsLocked(kind, path); });
+                             [&] { return containsLocked(kind, path, folder); });
   }
 
   bool contains(FsChangeKind kind, const std::string& path) {
@@ -90,9 +93,10 @@ class ChangeRecorder {
   }
 
  private:
-  bool containsLocked(FsChangeKind kind, const std::string& path) const {
+  bool containsLocked(FsChangeKind kind, const std::string& path,
+                      std::optional<bool> folder = std::nullopt) const {
     for (const FsChange& change : changes_) {
-      if (change.kind != kind) continue;
+      if (change.kind != kind || (folder && change.folder != *folder)) continue;
       for (const std::string& reported : change.paths) {
         if (reported == path) return true;
       }

@@ -76,6 +76,29 @@ TEST(WorkspaceWatch, OneEventAfterABurstQuietensNoneForContentSavesOneForANewFol
   EXPECT_EQ(received.size(), 2u);
 }
 
+TEST(WorkspaceWatch, AFolderRemovedOrMovedAwayRaisesAnEventWhateverItHeld) {
+  ScratchTree tree;
+  ScratchTree outside;
+  tree.folder("empty");
+  tree.file("away/notes.txt");
+  tree.file("deep/inner/notes.txt");
+  RecordingEmitter events;
+  WorkspaceWatchState state(kQuiet);
+  ASSERT_TRUE(state.sync({tree.root()}, events).ok());
+
+  const std::vector<std::function<void()>> changes{
+      [&] { fs::remove(tree.path("empty")); },
+      [&] { fs::rename(tree.path("away"), outside.path("away")); },
+      [&] { fs::remove_all(tree.path("deep")); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    const auto received = events.waitForCount(i + 1, kPatience);
+    ASSERT_EQ(received.size(), i + 1) << "change " << i;
+    EXPECT_EQ(received.back().name, "workspace-fs-changed");
+  }
+}
+
 TEST(WorkspaceWatch, SyncReplacesTheWatchOrStopsItWhenNoRootIsAFolder) {
   ScratchTree tree;
   const std::string file = tree.file("x.md");

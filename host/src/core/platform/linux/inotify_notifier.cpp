@@ -189,22 +189,24 @@ class InotifyNotifier final : public FsNotifier {
     const bool folder = (event.mask & IN_ISDIR) != 0;
     const bool recursive = watch.scope == WatchScope::Recursive;
     if ((event.mask & IN_CREATE) != 0) {
-      changes.push_back({FsChangeKind::Created, {path}});
+      changes.push_back({FsChangeKind::Created, {path}, folder});
       if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false, &changes);
     }
     if ((event.mask & IN_MOVED_FROM) != 0) {
       // Its watches would go on reporting under the old name.
       if (folder) dropSubtree(path);
-      changes.push_back({FsChangeKind::ModifiedName, {path}});
+      changes.push_back({FsChangeKind::ModifiedName, {path}, folder});
     }
     if ((event.mask & IN_MOVED_TO) != 0) {
-      changes.push_back({FsChangeKind::ModifiedName, {path}});
+      changes.push_back({FsChangeKind::ModifiedName, {path}, folder});
       if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false, &changes);
     }
-    if ((event.mask & IN_DELETE) != 0) changes.push_back({FsChangeKind::Removed, {path}});
-    if ((event.mask & IN_MODIFY) != 0) changes.push_back({FsChangeKind::ModifiedData, {path}});
+    if ((event.mask & IN_DELETE) != 0) changes.push_back({FsChangeKind::Removed, {path}, folder});
+    if ((event.mask & IN_MODIFY) != 0) {
+      changes.push_back({FsChangeKind::ModifiedData, {path}, folder});
+    }
     if ((event.mask & IN_ATTRIB) != 0) {
-      changes.push_back({FsChangeKind::ModifiedMetadata, {path}});
+      changes.push_back({FsChangeKind::ModifiedMetadata, {path}, folder});
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "core/watch/fs_notifier.h"
@@ -62,6 +63,42 @@ TEST(InotifyNotifier, RecursiveWatchFollowsFoldersCreatedMovedInMovedOutAndRemov
   tree.file("root/marker2.md");
   EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, root + "/marker2.md"));
   EXPECT_EQ(notifier->systemWatchCount(), 1u);  // the root alone is left
+}
+
+TEST(InotifyNotifier, SaysWhichRemovedOrMovedAwayPathsWereFolders) {
+  ScratchTree tree;
+  ScratchTree outside;
+  const std::string root = tree.folder("root");
+  tree.folder("root/empty");
+  tree.file("root/full/notes.txt");
+  tree.file("root/away/notes.txt");
+  tree.file("root/gone.txt");
+  tree.file("root/left.md");
+  ChangeRecorder recorder;
+  auto notifier = startWith(recorder);
+  ASSERT_EQ(notifier->watch(root, WatchScope::Recursive), std::nullopt);
+
+  struct Case {
+    std::function<void()> change;
+    FsChangeKind kind;
+    std::string path;
+    bool folder;
+  };
+  const Case cases[] = {
+      {[&] { fs::remove(root + "/empty"); }, FsChangeKind::Removed, root + "/empty", true},
+      {[&] { fs::remove_all(root + "/full"); }, FsChangeKind::Removed, root + "/full", true},
+      {[&] { fs::remove_all(root + "/full"); }, FsChangeKind::Removed, root + "/full/notes.txt",
+       false},
+      {[&] { fs::rename(root + "/away", outside.path("away")); }, FsChangeKind::ModifiedName,
+       root + "/away", true},
+      {[&] { fs::remove(root + "/gone.txt"); }, FsChangeKind::Removed, root + "/gone.txt", false},
+      {[&] { fs::rename(root + "/left.md", outside.path("left.md")); }, FsChangeKind::ModifiedName,
+       root + "/left.md", false},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_TRUE(recorder.waitFor(c.kind, c.path, c.folder)) << c.path;
+  }
 }
 
 TEST(InotifyNotifier, ContentAndMetadataChangesAreToldApart) {
