@@ -82,14 +82,16 @@ TEST(WorkspaceWatch, AFolderRemovedOrMovedAwayRaisesAnEventWhateverItHeld) {
   tree.folder("empty");
   tree.file("away/notes.txt");
   tree.file("deep/inner/notes.txt");
+  const std::string otherRoot = outside.folder("other-root");
   RecordingEmitter events;
   WorkspaceWatchState state(kQuiet);
-  ASSERT_TRUE(state.sync({tree.root()}, events).ok());
+  ASSERT_TRUE(state.sync({tree.root(), otherRoot}, events).ok());
 
   const std::vector<std::function<void()>> changes{
       [&] { fs::remove(tree.path("empty")); },
       [&] { fs::rename(tree.path("away"), outside.path("away")); },
       [&] { fs::remove_all(tree.path("deep")); },
+      [&] { fs::remove(otherRoot); },
   };
   for (size_t i = 0; i < changes.size(); ++i) {
     changes[i]();

@@ -215,8 +215,10 @@ class InotifyNotifier final : public FsNotifier {
   void interpretSelf(InotifyWatch& watch, const inotify_event& event,
                      std::vector<FsChange>& changes) {
     if (!watch.isRoot || watch.gone) return;
+    // Only a folder is watched recursively, and once it is gone nothing else can tell.
+    const bool folder = watch.scope == WatchScope::Recursive;
     if ((event.mask & IN_MODIFY) != 0) {
-      changes.push_back({FsChangeKind::ModifiedData, {watch.path}});
+      changes.push_back({FsChangeKind::ModifiedData, {watch.path}, folder});
     }
     if ((event.mask & IN_ATTRIB) != 0) {
       // Unlinking a file, or renaming another file over it, changes its link count. The
@@ -226,18 +228,18 @@ class InotifyNotifier final : public FsNotifier {
       if (!statThrough(watch.path, info) || info.st_ino != watch.inode ||
           info.st_dev != watch.device) {
         watch.gone = true;
-        changes.push_back({FsChangeKind::Removed, {watch.path}});
+        changes.push_back({FsChangeKind::Removed, {watch.path}, folder});
         return;
       }
-      changes.push_back({FsChangeKind::ModifiedMetadata, {watch.path}});
+      changes.push_back({FsChangeKind::ModifiedMetadata, {watch.path}, folder});
     }
     if ((event.mask & IN_MOVE_SELF) != 0) {
       watch.gone = true;
-      changes.push_back({FsChangeKind::ModifiedName, {watch.path}});
+      changes.push_back({FsChangeKind::ModifiedName, {watch.path}, folder});
     }
     if ((event.mask & IN_DELETE_SELF) != 0) {
       watch.gone = true;
-      changes.push_back({FsChangeKind::Removed, {watch.path}});
+      changes.push_back({FsChangeKind::Removed, {watch.path}, folder});
     }
   }
 
