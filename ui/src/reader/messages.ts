@@ -1,4 +1,6 @@
 // The reader root's own messages, each written once.
+import { HostError } from '@/ipc/channel';
+
 export const READER_MESSAGES = {
   openMarkdownFirst: '请先打开 Markdown 文件。',
   externalEditorFailed: '打开外部编辑器失败：',
@@ -12,6 +14,7 @@ export const READER_MESSAGES = {
 /** The text the error line shows for a failure: a host's message as it is, else its text form. */
 export function errorText(reason: unknown): string {
   if (typeof reason === 'string') return reason;
-  if (reason instanceof Error) return reason.name === 'HostError' ? reason.message : String(reason);
+  if (reason instanceof HostError) return reason.message;
+  if (reason instanceof Error) return String(reason);
   return String(reason);
 }

@@ -37,7 +37,7 @@ function defaultStore(): KeyValueStore | null {
 let store: KeyValueStore | null = defaultStore();
 
 /** Points the page at another store (tests use a fresh one per case). */
-export function useStore(next: KeyValueStore | null): void {
+export function replaceStore(next: KeyValueStore | null): void {
   store = next;
 }
 

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { persistedRecord, readJson, STORAGE_KEYS, useStore, writeText } from '@/storage/persisted';
+import { persistedRecord, readJson, STORAGE_KEYS, replaceStore, writeText } from '@/storage/persisted';
 
-afterEach(() => useStore(localStorage));
+afterEach(() => replaceStore(localStorage));
 
 describe('the storage helper', () => {
   it('reads a value that does not parse as absent', () => {
@@ -21,7 +21,7 @@ describe('the storage helper', () => {
         throw new Error('denied');
       },
     };
-    useStore(refusing);
+    replaceStore(refusing);
     const record = persistedRecord(STORAGE_KEYS.recentFiles, (stored) =>
       Array.isArray(stored) ? stored : [],
     );
