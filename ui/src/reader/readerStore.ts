@@ -8,6 +8,7 @@ import { emptyExtensions, type ReaderExtensions } from './extensions';
 import { errorText, READER_MESSAGES } from './messages';
 import { clampPanelWidth, panelPrefsRecord } from './panelPrefs';
 import { recentFilesRecord, withRecentFile } from './recentFiles';
+import type { TextFileResult } from '@/ipc/records';
 import type { ReaderServices } from './services';
 import { sessionRecord } from './session';
 import { closeTab, keepOnly, tabsKeptBy, type CloseScope, type DocumentTab, type TabsState } from './tabs';
@@ -105,6 +106,14 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     await afterOpen(options);
   }
 
+  /** Puts a file read again into the tab it was read for; the tab keeps its id and place. */
+  function replaceTabText(id: string, file: TextFileResult): void {
+    if (!tabs.value.some((tab) => tab.id === id)) return;
+    tabs.value = tabs.value.map((tab) =>
+      tab.id === id ? { ...tab, path: file.path, encoding: file.encoding, content: file.content } : tab,
+    );
+  }
+
   function selectTab(id: string): void {
     if (!tabs.value.some((tab) => tab.id === id)) return;
     activeId.value = id;
@@ -168,6 +177,11 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
       error.value = READER_MESSAGES.copyPathFailed + errorText(reason);
       return;
     }
+    markCopied();
+  }
+
+  /** Shows the status bar's copied mark for a moment. */
+  function markCopied(): void {
     copySuccess.value = true;
     if (copiedTimer !== null) clearTimeout(copiedTimer);
     copiedTimer = setTimeout(() => {
@@ -330,6 +344,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     reportError,
     openDocument,
     selectTab,
+    replaceTabText,
     closeTabById,
     closeBefore: (id: string) => closeAround(id, 'before'),
     closeAfter: (id: string) => closeAround(id, 'after'),
@@ -338,6 +353,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     openMarkdown,
     openInExternalEditor,
     copyPath,
+    markCopied,
     copyActivePath,
     toggleFullscreen,
     openWebsite,

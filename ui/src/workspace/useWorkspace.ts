@@ -1,0 +1,13 @@
+// The workspace controller for a view: the store on the host's services, with its change
+// listener removed when the view goes.
+import { onBeforeUnmount } from 'vue';
+import { isDesktopShell } from '@/ipc/channel';
+import { hostWorkspaceServices } from './services';
+import { workspacePaths } from './workspacePaths';
+import { createWorkspaceStore, type WorkspaceOptions, type WorkspaceStore } from './workspaceStore';
+
+export function useWorkspace(options: WorkspaceOptions): WorkspaceStore {
+  const workspace = createWorkspaceStore(hostWorkspaceServices, options, workspacePaths, isDesktopShell);
+  onBeforeUnmount(workspace.teardownWorkspaceFsListener);
+  return workspace;
+}
