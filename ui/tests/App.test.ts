@@ -37,6 +37,7 @@ const files: Record<string, string> = { [DOC]: features, '/home/u/docs/b.md': '#
 function answerWith(launch: string | null): void {
   host.answer = (name, args) => {
     if (name === 'take_launch_file') return Promise.resolve(launch);
+    if (name === 'sync_document_watch') return Promise.resolve(null);
     if (name === 'read_text_file') {
       const path = (args as { path: string }).path;
       const content = files[path];
@@ -64,9 +65,12 @@ test('lays out the regions in order and opens the launch document with its outli
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
 
+  // The host follows the document in front: nothing at first, then the launch document.
   expect(commands()).toEqual([
+    ['sync_document_watch', { paths: [] }],
     ['take_launch_file', {}],
     ['read_text_file', { path: DOC }],
+    ['sync_document_watch', { paths: [DOC] }],
   ]);
   const main = wrapper.get('.shell > .shell-main');
   expect([...main.element.children].map((child) => child.className)).toEqual([
@@ -107,7 +111,7 @@ test('restores the stored tabs before opening the launch file, which ends up act
   const wrapper = mount(App, { attachTo: document.body });
   await flushPromises();
 
-  expect(commands()).toEqual([
+  expect(commands().filter(([name]) => name !== 'sync_document_watch')).toEqual([
     ['read_text_file', { path: '/home/u/docs/b.md' }],
     ['read_text_file', { path: '/home/u/gone.md' }],
     ['take_launch_file', {}],

@@ -122,7 +122,12 @@ function makeStore(desktop = true): WorkspaceStore {
     setShowFileTree: (shown) => events.push(`panel ${shown}`),
     onError: (message) => events.push(`error ${message}`),
   };
-  store = createWorkspaceStore(fakeServices(host), options, () => posixWorkspacePaths, () => desktop);
+  store = createWorkspaceStore(
+    fakeServices(host),
+    options,
+    () => posixWorkspacePaths,
+    () => desktop,
+  );
   return store;
 }
 
@@ -198,8 +203,18 @@ describe('adding a root', () => {
   });
 
   it.each([
-    ['the disk root warns and is still added', '/', {}, '不建议将磁盘根目录作为工作区，文件极多时会变慢。仍可按需展开子文件夹。'],
-    ['a truncated first level warns', '/u', { truncated: true }, '该目录下一层条目过多，仅显示前 2000 项；请缩小工作区范围。'],
+    [
+      'the disk root warns and is still added',
+      '/',
+      {},
+      '不建议将磁盘根目录作为工作区，文件极多时会变慢。仍可按需展开子文件夹。',
+    ],
+    [
+      'a truncated first level warns',
+      '/u',
+      { truncated: true },
+      '该目录下一层条目过多，仅显示前 2000 项；请缩小工作区范围。',
+    ],
   ])('%s', async (_name, path, extra, message) => {
     host.folders.set('/', { files: [], dirs: [] });
     makeStore();
