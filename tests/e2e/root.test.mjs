@@ -160,7 +160,11 @@ describe('the session', () => {
     try {
       await waitForTabs(again, [first, second], second);
       assert.deepEqual(await panelWidths(again), { 目录: 280 });
-      assert.ok(await again.execute(() => document.querySelector('.rail-panel-tab') === null), 'no workspace roots: no rail tab');
+      // The folder dropped earlier is a workspace root; its hidden panel is offered on the rail.
+      assert.ok(
+        await again.waitFor(() => document.querySelector('.rail-panel-tab[title="展开工作区"]') !== null),
+        'the rail offers the hidden workspace',
+      );
       const recent = JSON.parse(await again.execute(() => localStorage.getItem('lorvane.recentFiles')));
       assert.deepEqual(recent.slice(0, 2), [second, first]);
       assert.equal(await again.execute(() => document.querySelector('.error')), null);
