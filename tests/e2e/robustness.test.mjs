@@ -21,12 +21,13 @@ after(async () => {
   home.remove();
 });
 
-/** Posts a raw message to the host and reports how it settled. */
-function post(message) {
-  return session.executeAsync(
+/** Posts a raw message to the host and reports how it settled; a command's JSON text is read. */
+async function post(message) {
+  const answer = await session.executeAsync(
     (m) => window.webkit.messageHandlers.lorvane.postMessage(m),
     message,
   );
+  return answer.ok && message?.kind === 'command' ? { ok: true, value: JSON.parse(answer.value) } : answer;
 }
 
 async function stillAnswers() {

@@ -18,7 +18,8 @@ const host = vi.hoisted(() => {
             state.messages.push(message);
             if (message.kind !== 'command')
               return Promise.resolve(message.op === 'window.is_maximized' ? false : null);
-            return state.answer(message.name!, message.args);
+            // The host answers commands with JSON text.
+            return state.answer(message.name!, message.args).then((value) => JSON.stringify(value));
           },
         },
       },

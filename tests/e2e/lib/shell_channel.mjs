@@ -91,3 +91,64 @@ export async function waitForHostEvent(
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
+
+/**
+ * Sends one of the host's commands from the page and waits for its answer: `{ ok: true, value }`
+ * with the value read from the JSON text the host answers commands with, or `{ ok: false, error }`.
+ */
+export async function hostCommand(session, name, args = {}) {
+  const answer = await session.executeAsync(
+    (command, record) =>
+      window.webkit.messageHandlers.lorvane.postMessage({ kind: 'command', name: command, args: record }),
+    name,
+    args,
+  );
+  return answer.ok && typeof answer.value === 'string'
+    ? { ok: true, value: JSON.parse(answer.value) }
+    : answer;
+}
+
+/**
+ * Sends a host command from the page and, until it answers, times a round trip to the window
+ * thread (a shell call it answers at once) every `intervalMs`. Answers
+ * `{ answer, elapsedMs, probes, longestProbeMs }`, where `answer` is the command's settled
+ * promise as `{ ok, value }` (the raw value) or `{ ok: false, error }`.
+ */
+export function probeWhileCommand(session, name, args = {}, intervalMs = 10) {
+  return session
+    .executeAsync(
+      async (command, record, interval) => {
+        const post = (message) => window.webkit.messageHandlers.lorvane.postMessage(message);
+        const started = performance.now();
+        let answer = null;
+        let answeredAt = 0;
+        post({ kind: 'command', name: command, args: record }).then(
+          (value) => ((answer = { ok: true, value }), (answeredAt = performance.now())),
+          (error) => (
+            (answer = { ok: false, error: String(error?.message ?? error) }),
+            (answeredAt = performance.now())
+          ),
+        );
+        const probes = [];
+        while (answer === null) {
+          const sent = performance.now();
+          await post({ kind: 'shell', op: 'app.name', args: {} });
+          probes.push(performance.now() - sent);
+          await new Promise((resolve) => setTimeout(resolve, interval));
+        }
+        return {
+          answer,
+          elapsedMs: answeredAt - started,
+          probes: probes.length,
+          longestProbeMs: Math.max(...probes),
+        };
+      },
+      name,
+      args,
+      intervalMs,
+    )
+    .then((result) => {
+      if (!result.ok) throw new Error(result.error);
+      return result.value;
+    });
+}

@@ -19,6 +19,12 @@ type HostWindow = Window & {
 
 const HOST_EVENT = 'lorvane-host-event';
 
+// What the channel itself tells the user.
+const MESSAGES = {
+  desktopOnly: '仅桌面版支持此操作',
+  unreadableAnswer: '无法读取主程序的应答',
+} as const;
+
 function captureHandler(): MessageHandler | null {
   const w = window as HostWindow;
   const handler = w.webkit?.messageHandlers?.lorvane;
@@ -61,7 +67,7 @@ function messageOf(reason: unknown): string {
 }
 
 async function post<T>(message: unknown): Promise<T> {
-  if (!handler) throw new HostError('仅桌面版支持此操作');
+  if (!handler) throw new HostError(MESSAGES.desktopOnly);
   try {
     return (await handler.postMessage(message)) as T;
   } catch (reason) {
@@ -69,9 +75,22 @@ async function post<T>(message: unknown): Promise<T> {
   }
 }
 
+/**
+ * Reads a command's answer. The host answers with the JSON text of its value: a value the web
+ * view built itself would come with the keys of its records in any order.
+ */
+export function parseCommandAnswer<T>(answer: unknown): T {
+  if (typeof answer !== 'string') throw new HostError(MESSAGES.unreadableAnswer);
+  try {
+    return JSON.parse(answer) as T;
+  } catch {
+    throw new HostError(MESSAGES.unreadableAnswer);
+  }
+}
+
 /** Sends one of the host's commands; resolves with its value or rejects with its message. */
-export function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  return post<T>({ kind: 'command', name: command, args });
+export async function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return parseCommandAnswer<T>(await post<unknown>({ kind: 'command', name: command, args }));
 }
 
 /** Calls one of the shell's own services (window, opener, app information). */

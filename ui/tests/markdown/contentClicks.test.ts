@@ -9,7 +9,13 @@ const hostMessages = vi.hoisted(() => {
   Object.assign(window, {
     webkit: {
       messageHandlers: {
-        lorvane: { postMessage: (message: unknown) => (messages.push(message), Promise.resolve(null)) },
+        lorvane: {
+          postMessage: (message: { kind?: string }) => (
+            messages.push(message),
+            // The host answers commands with JSON text.
+            Promise.resolve(message.kind === 'command' ? 'null' : null)
+          ),
+        },
       },
     },
     __lorvaneHost: { platform: 'linux' },

@@ -11,7 +11,8 @@ const shellOps = vi.hoisted(() => {
         lorvane: {
           postMessage: (message: { kind: string; op?: string; name?: string }) => {
             ops.push(message.op ?? message.name ?? '?');
-            return Promise.resolve(null);
+            // The host answers commands with JSON text.
+            return Promise.resolve(message.kind === 'command' ? 'null' : null);
           },
         },
       },

@@ -15,7 +15,10 @@ namespace {
 
 using Body = std::function<Outcome()>;
 
-enum class RunsOn { Window, Task };
+// Window: runs to its end on the window thread before the handler returns. Task: runs on the
+// blocking pool. WatchSync: runs on the workspace watch's own thread, one sync after the
+// other in the order they came, since watching a large tree would freeze the window.
+enum class RunsOn { Window, Task, WatchSync };
 
 struct CommandSpec {
   std::string_view name;
@@ -58,7 +61,7 @@ const std::array<CommandSpec, 12> kCommands{{
        return [path = a.string("path")] { return readTextFile(path); };
      }},
     {"sync_workspace_watch",
-     RunsOn::Window,
+     RunsOn::WatchSync,
      {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
        return [&s, roots = a.stringList("roots")] {
@@ -145,6 +148,16 @@ void CommandRouter::dispatch(std::string_view name, const Json& args, ReplyFn re
   }
   if (spec->runsOn == RunsOn::Window) {
     reply(runGuarded(body, kCommandFailedPrefix));
+    return;
+  }
+  if (spec->runsOn == RunsOn::WatchSync) {
+    try {
+      services_.workspaceWatch.runInOrder(
+          [body = std::move(body), reply] { reply(runGuarded(body, kCommandFailedPrefix)); });
+    } catch (...) {
+      reply(Outcome::failure(std::string(kCommandFailedPrefix) +
+                             describeFailure(std::current_exception())));
+    }
     return;
   }
   try {

@@ -21,8 +21,9 @@ struct CommandServices {
   BlockingPool& pool;
 };
 
-// Receives the one answer of a request. Task commands call it from a pool thread: the shell's
-// reply function must hand the answer to the main thread itself.
+// Receives the one answer of a request. Task commands call it from a pool thread and
+// `sync_workspace_watch` from the workspace watch's sync thread: the shell's reply function
+// must hand the answer to the main thread itself.
 using ReplyFn = std::function<void(Outcome)>;
 
 // The page's twelve commands. Main thread only.
@@ -31,7 +32,8 @@ class CommandRouter {
   explicit CommandRouter(CommandServices services) : services_(services) {}
 
   // Answers through `reply` exactly once: before returning for window commands and for the
-  // router's own rejections, later (from a pool thread) for task commands. Never throws.
+  // router's own rejections, later (from another thread) for task commands and for
+  // `sync_workspace_watch`. Never throws.
   void dispatch(std::string_view name, const Json& args, ReplyFn reply);
 
  private:

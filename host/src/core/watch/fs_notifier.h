@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,7 +35,8 @@ struct FsChange {
   bool folder = false;
 };
 
-// The notifier could not report changes correctly (a read failed, say).
+// The notifier can no longer report changes (reading the system's notices failed): it has
+// stopped for good, and this is the last notice its handler gets.
 struct FsNotifierError {
   std::string message;
 };
@@ -58,8 +60,16 @@ class FsNotifier {
   virtual ~FsNotifier() = default;
 
   // Starts watching `path`. Returns the notifier's error text on failure, when nothing of
-  // this path is watched. Callable from any thread except the handler's.
-  virtual std::optional<std::string> watch(const std::string& path, WatchScope scope) = 0;
+  // this path is watched. A recursive watch covers every folder below `path` or fails: links
+  // below it are not followed, and a limit of the system that leaves any folder unwatched is
+  // a failure. It takes as long as the tree is large, so callers keep it off the window
+  // thread; `stop` abandons it (a failure). Callable from any thread except the handler's.
+  virtual std::optional<std::string> watch(const std::string& path, WatchScope scope,
+                                           std::stop_token stop = {}) = 0;
+
+  // False once the notifier has stopped for good, after its handler got an FsNotifierError.
+  // Callable from any thread.
+  virtual bool isRunning() const = 0;
 
   // How many system watches are held, for diagnostics. Callable from any thread.
   virtual size_t systemWatchCount() const = 0;

@@ -9,8 +9,9 @@
 
 namespace lorvane {
 
-// Replace the watched workspace roots / the watched document. Called on the window thread;
-// `events` must outlive every watch and delayed emitter started here.
+// Replace the watched workspace roots / the watched document. The router calls the first on
+// the workspace watch's sync thread (WorkspaceWatchState::runInOrder), the second on the
+// window thread; `events` must outlive every watch and delayed emitter started here.
 Outcome syncWorkspaceWatch(WorkspaceWatchState& state, const std::vector<std::string>& roots,
                            EventEmitter& events);
 Outcome syncDocumentWatch(DocumentWatchState& state, const std::vector<std::string>& paths,

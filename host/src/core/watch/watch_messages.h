@@ -14,6 +14,12 @@ inline constexpr std::string_view kDocumentWatchFailedPrefix = "监听文件失�
 inline constexpr std::string_view kPoisonedLockMessage =
     "poisoned lock: another task failed inside";
 
+// Written once to the program's error output, followed by the notifier's error text, when a
+// notifier stops reading the system's notices: nothing is reported from then on, until the
+// page's next sync starts a fresh notifier.
+inline constexpr std::string_view kWorkspaceWatchStoppedPrefix = "目录监听已停止: ";
+inline constexpr std::string_view kDocumentWatchStoppedPrefix = "文件监听已停止: ";
+
 inline constexpr std::string_view kWorkspaceChangedEvent = "workspace-fs-changed";
 inline constexpr std::string_view kDocumentChangedEvent = "document-fs-changed";
 

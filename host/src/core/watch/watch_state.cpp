@@ -1,5 +1,7 @@
 #include "core/watch/watch_state.h"
 
+#include <cstdio>
+
 #include "core/fs/file_kind.h"
 #include "core/watch/change_generations.h"
 #include "core/watch/change_relevance.h"
@@ -8,9 +10,19 @@
 namespace lorvane {
 namespace {
 
+// A notifier reports an error once, as it stops; the page has no event for it, so it goes to
+// the program's error output. Runs on the notifier's thread.
+void logStopped(std::string_view prefix, const FsNotice& notice) {
+  if (const auto* error = std::get_if<FsNotifierError>(&notice)) {
+    std::fprintf(stderr, "lorvane: %.*s%s\n", static_cast<int>(prefix.size()), prefix.data(),
+                 error->message.c_str());
+  }
+}
+
 // Runs on the notifier's thread. Touches only the counter, the quiet emitter and `events`.
 FsNoticeHandler workspaceHandler(QuietEmitter& quietEmitter, EventEmitter& events) {
   return [&quietEmitter, &events](const FsNotice& notice) {
+    logStopped(kWorkspaceWatchStoppedPrefix, notice);
     const FsChange* change = std::get_if<FsChange>(&notice);
     if (change == nullptr || !isWorkspaceChangeRelevant(*change)) return;
     const std::uint64_t generation = ++workspaceChangeGeneration;
@@ -31,6 +43,7 @@ Json documentChange(const std::string& path, const char* kind) {
 FsNoticeHandler documentHandler(QuietEmitter& quietEmitter, EventEmitter& events,
                                 std::string watchedPath) {
   return [&quietEmitter, &events, watchedPath = std::move(watchedPath)](const FsNotice& notice) {
+    logStopped(kDocumentWatchStoppedPrefix, notice);
     const FsChange* change = std::get_if<FsChange>(&notice);
     if (change == nullptr) return;
     switch (documentReaction(*change, watchedPath)) {
@@ -56,7 +69,10 @@ FsNoticeHandler documentHandler(QuietEmitter& quietEmitter, EventEmitter& events
 WorkspaceWatchState::WorkspaceWatchState(std::chrono::milliseconds quietDelay)
     : quietEmitter_(workspaceChangeGeneration, quietDelay) {}
 
-WorkspaceWatchState::~WorkspaceWatchState() = default;
+WorkspaceWatchState::~WorkspaceWatchState() {
+  // The sync thread ends first (it is the last member); a walk under way stops at this.
+  closing_.request_stop();
+}
 
 Outcome WorkspaceWatchState::sync(const std::vector<std::string>& roots, EventEmitter& events) {
   std::lock_guard lock(mutex_);
@@ -73,7 +89,7 @@ Outcome WorkspaceWatchState::sync(const std::vector<std::string>& roots, EventEm
     return Outcome::failure(std::string(kWorkspaceNotifierFailedPrefix) + start.error);
   }
   for (const std::string& root : folders) {
-    if (auto error = start.notifier->watch(root, WatchScope::Recursive)) {
+    if (auto error = start.notifier->watch(root, WatchScope::Recursive, closing_.get_token())) {
       // Dropping the new notifier leaves no root of this call watched.
       return Outcome::failure(std::string(kWorkspaceRootWatchFailedPrefix) + root + ": " + *error);
     }
@@ -82,9 +98,13 @@ Outcome WorkspaceWatchState::sync(const std::vector<std::string>& roots, EventEm
   return Outcome::success(nullptr);
 }
 
+void WorkspaceWatchState::runInOrder(std::function<void()> job) {
+  syncThread_.post(std::move(job));
+}
+
 bool WorkspaceWatchState::isWatching() const {
   std::lock_guard lock(mutex_);
-  return notifier_ != nullptr;
+  return notifier_ != nullptr && notifier_->isRunning();
 }
 
 DocumentWatchState::DocumentWatchState(std::chrono::milliseconds quietDelay)
@@ -119,7 +139,7 @@ Outcome DocumentWatchState::sync(const std::vector<std::string>& paths, EventEmi
 
 bool DocumentWatchState::isWatching() const {
   std::lock_guard lock(mutex_);
-  return notifier_ != nullptr;
+  return notifier_ != nullptr && notifier_->isRunning();
 }
 
 }  // namespace lorvane

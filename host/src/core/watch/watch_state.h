@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/command/outcome.h"
 #include "core/watch/fs_notifier.h"
 #include "core/watch/quiet_emitter.h"
+#include "core/watch/sync_thread.h"
 
 namespace lorvane {
 
@@ -27,16 +30,29 @@ class WorkspaceWatchState {
   WorkspaceWatchState(const WorkspaceWatchState&) = delete;
   WorkspaceWatchState& operator=(const WorkspaceWatchState&) = delete;
 
-  // Replaces everything watched with the roots that are folders, all of them or none.
-  // `events` must outlive the state. Any thread; syncs run one at a time.
+  // Replaces everything watched with the roots that are folders, all of them or none: the
+  // old watches go first, and a root that cannot be watched whole leaves nothing watched.
+  // Watching takes as long as the trees are large. `events` must outlive the state. Any
+  // thread but a notifier's; syncs run one at a time.
   Outcome sync(const std::vector<std::string>& roots, EventEmitter& events);
-  // Any thread.
+
+  // Runs `job` on the state's own sync thread after every job handed over before it. The
+  // window thread hands its syncs over this way, so that watching a large tree never holds
+  // the window up and the syncs keep the page's order. When the state goes, a sync under way
+  // is cancelled and jobs still waiting are dropped. Any thread; throws std::system_error
+  // when the thread cannot be started.
+  void runInOrder(std::function<void()> job);
+
+  // Whether a notifier is watching: false also once its reader has failed. Any thread; waits
+  // for a sync under way.
   bool isWatching() const;
 
  private:
   mutable std::mutex mutex_;
   QuietEmitter quietEmitter_;  // declared first: outlives every notifier that schedules on it
   std::unique_ptr<FsNotifier> notifier_;  // guarded by mutex_
+  std::stop_source closing_;              // stopped when the state goes
+  SyncThread syncThread_;                 // last: ends before what its jobs use
 };
 
 // The current document notifier, or nothing.
@@ -51,7 +67,7 @@ class DocumentWatchState {
   // nothing. Cancels a "modified" still waiting from before. `events` must outlive the state.
   // Any thread; syncs run one at a time.
   Outcome sync(const std::vector<std::string>& paths, EventEmitter& events);
-  // Any thread.
+  // Whether a notifier is watching: false also once its reader has failed. Any thread.
   bool isWatching() const;
 
  private:

@@ -26,7 +26,12 @@ class DirReader {
   static DirReader open(const std::string& path);
   // Opens the entry `name` of the open folder `parent`, following links.
   static DirReader openChild(const DirReader& parent, std::string_view name);
+  // Opens the folder that holds the open folder `child` in the file system, which is not the
+  // one a link led from. Callers compare identity() with the folder they expect.
+  static DirReader openParent(const DirReader& child);
 
+  // A reader of nothing: not open, no entries.
+  DirReader() = default;
   DirReader(DirReader&& other) noexcept;
   DirReader& operator=(DirReader&& other) noexcept;
   DirReader(const DirReader&) = delete;

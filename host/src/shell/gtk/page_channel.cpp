@@ -23,16 +23,23 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void answer(const Outcome& outcome) {
+  // How a value travels: commands as the JSON text of their value, which the page parses
+  // itself, since a value built here reaches the page with the keys of its records in any
+  // order; the shell's services as a value built here.
+  enum class Form { JsonText, Value };
+
+  void answer(const Outcome& outcome, Form form) {
     if (!outcome.ok()) {
       webkit_script_message_reply_return_error_message(reply_,
                                                        withVisibleNuls(outcome.error()).c_str());
       return;
     }
-    // Text that is not valid UTF-8 must not make the answer itself fail.
+    // Text that is not valid UTF-8 must not make the answer itself fail. A NUL inside a string
+    // is written as \u0000, so the text holds none.
     const std::string json = outcome.value().dump(-1, ' ', false, Json::error_handler_t::replace);
-    GObjectPtr<JSCValue> value =
-        GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), json.c_str()));
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(
+        form == Form::JsonText ? jsc_value_new_string(context_.get(), json.c_str())
+                               : jsc_value_new_from_json(context_.get(), json.c_str()));
     if (!value) {
       webkit_script_message_reply_return_error_message(reply_, kReplyNotDeliverable);
       return;
@@ -69,11 +76,12 @@ gboolean PageChannel::onMessage(WebKitUserContentManager*, JSCValue* message,
 
 void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  using Form = PendingReply::Form;
   // Frames are refused by the page's policy and the main frame cannot leave the embedded
   // page, so the view's address is the sender's origin.
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !isEmbeddedPageUri(uri)) {
-    pending->answer(Outcome::failure(std::string(kForeignSender)));
+    pending->answer(Outcome::failure(std::string(kForeignSender)), Form::Value);
     return;
   }
   try {
@@ -81,29 +89,38 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
     // Refused before parsing: the parse and the copy of the arguments recurse per level.
     // One level more for the envelope around the arguments.
     if (text && nestsDeeperThan(text.get(), kMaxArgumentDepth + 1)) {
-      pending->answer(Outcome::failure(std::string(kMessageTooDeep)));
+      pending->answer(Outcome::failure(std::string(kMessageTooDeep)), Form::Value);
       return;
     }
     const Json request = text ? Json::parse(text.get(), nullptr, false) : Json();
     if (!request.is_object()) {
-      pending->answer(Outcome::failure(std::string(kInvalidMessage)));
+      pending->answer(Outcome::failure(std::string(kInvalidMessage)), Form::Value);
       return;
     }
     const std::string kind = stringField(request, "kind");
     const Json args = request.contains("args") ? request["args"] : Json::object();
     if (kind == "command") {
-      router_.dispatch(stringField(request, "name"), args, [pending](Outcome outcome) {
-        runOnMainThread([pending, outcome = std::move(outcome)] { pending->answer(outcome); });
+      // The router may answer from another thread and keep its copy of this function there
+      // after the answer went: the reply is moved to the main thread, so that it is also let
+      // go of there. Each request is answered once, so the slot is taken once.
+      auto slot = std::make_shared<std::shared_ptr<PendingReply>>(std::move(pending));
+      router_.dispatch(stringField(request, "name"), args, [slot](Outcome outcome) {
+        runOnMainThread([reply = std::move(*slot), outcome = std::move(outcome)] {
+          if (reply) reply->answer(outcome, Form::JsonText);
+        });
       });
     } else if (kind == "shell") {
       // Dialogs answer once the user has; the page's promise waits for them.
       bridge_.call(stringField(request, "op"), args,
-                   [pending](const Outcome& outcome) { pending->answer(outcome); });
+                   [pending](const Outcome& outcome) { pending->answer(outcome, Form::Value); });
     } else {
-      pending->answer(Outcome::failure(std::string(kInvalidMessage)));
+      pending->answer(Outcome::failure(std::string(kInvalidMessage)), Form::Value);
     }
   } catch (const std::exception& error) {
-    pending->answer(Outcome::failure(std::string(kMessageFailedPrefix) + error.what()));
+    if (pending) {
+      pending->answer(Outcome::failure(std::string(kMessageFailedPrefix) + error.what()),
+                      Form::Value);
+    }
   }
 }
 

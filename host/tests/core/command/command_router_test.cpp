@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include "core/workspace/scratch_tree.h"
 
 namespace lorvane {
 namespace {
@@ -104,6 +109,38 @@ TEST_F(CommandRouterTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
   ASSERT_EQ(pool.jobs.size(), 1u);
   pool.runAll();
   EXPECT_EQ(answers, 1);
+}
+
+TEST_F(CommandRouterTest, WorkspaceWatchSyncsAnswerOffTheCallingThreadInTheOrderSent) {
+  testing_support::ScratchTree first;
+  testing_support::ScratchTree second;
+  struct Answer {
+    size_t index;
+    std::thread::id thread;
+    Outcome outcome;
+  };
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::vector<Answer> answers;
+  const std::vector<Json> rootLists{Json::array({first.root()}), Json::array(),
+                                    Json::array({second.root(), first.root()})};
+  for (size_t i = 0; i < rootLists.size(); ++i) {
+    router.dispatch("sync_workspace_watch", {{"roots", rootLists[i]}}, [&, i](Outcome o) {
+      std::lock_guard lock(mutex);
+      answers.push_back({i, std::this_thread::get_id(), std::move(o)});
+      answered.notify_all();
+    });
+  }
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(answered.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return answers.size() == rootLists.size(); }));
+  for (size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ(answers[i].index, i);
+    EXPECT_NE(answers[i].thread, std::this_thread::get_id());
+    EXPECT_TRUE(answers[i].outcome.ok()) << answers[i].outcome.error();
+  }
+  // The last sync in the order sent is the one left watching.
+  EXPECT_TRUE(workspaceWatch.isWatching());
 }
 
 TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThrown) {

@@ -107,5 +107,20 @@ TEST(WatchFailures, AWatchRefusedByTheSystemFailsTheWholeSyncAndReleasesItsWatch
                             "ok [watching]\n" + "监听文件失败: " + refused + " [idle]\n");
 }
 
+TEST(WatchFailures, AWatchLimitReachedDeepInATreeFailsTheSyncRatherThanWatchingPartOfIt) {
+  ScratchTree tree;
+  tree.chain("top", 300, "level");
+  const ChildRun run = runWithWatchLimit([&](void (*setLimit)(int)) {
+    RecordingEmitter events;
+    WorkspaceWatchState workspace;
+    setLimit(100);
+    return syncAndDescribe(workspace, {tree.root()}, events);
+  });
+  if (!run.ran) GTEST_SKIP() << "no user namespace to lower the watch limit in: " << run.output;
+  EXPECT_EQ(run.output, "监听失败 " + tree.root() +
+                            ": inotify watch limit reached (fs.inotify.max_user_watches): No "
+                            "space left on device (os error 28) [idle]\n");
+}
+
 }  // namespace
 }  // namespace lorvane

@@ -1,6 +1,8 @@
 #include "core/watch/watch_state.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -237,6 +239,83 @@ TEST(WatchFailures, ANotifierThatCannotStartLeavesNothingWatched) {
   EXPECT_EQ(documentOutcome.error(), "无法启动文件监听: Too many open files (os error 24)");
   EXPECT_FALSE(workspace.isWatching());
   EXPECT_FALSE(document.isWatching());
+}
+
+// The descriptor of the process's one inotify instance, or -1.
+int onlyInotifyDescriptor() {
+  int found = -1;
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code unreadable;
+    if (fs::read_symlink(entry.path(), unreadable) == "anon_inode:inotify") {
+      found = std::stoi(entry.path().filename().string());
+      ++count;
+    }
+  }
+  return count == 1 ? found : -1;
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+  for (const auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+TEST(WatchFailures, AReaderThatFailsIsReportedOnceAndTheNextSyncWatchesAfresh) {
+  ScratchTree tree;
+  const std::string doc = tree.file("doc.md", "v1");
+  RecordingEmitter events;
+  WorkspaceWatchState workspace(kQuiet);
+  DocumentWatchState document(kQuiet);
+  struct Case {
+    const char* logged;
+    std::function<Outcome(const std::vector<std::string>&)> sync;
+    std::function<bool()> watching;
+    std::vector<std::string> paths;
+    std::function<void()> change;
+    const char* event;
+  };
+  const std::vector<Case> cases{
+      {"lorvane: 目录监听已停止: read: Is a directory (os error 21)\n",
+       [&](const auto& roots) { return workspace.sync(roots, events); },
+       [&] { return workspace.isWatching(); },
+       {tree.root()},
+       [&] { tree.file("new" + std::to_string(Clock::now().time_since_epoch().count()) + ".md"); },
+       "workspace-fs-changed"},
+      {"lorvane: 文件监听已停止: read: Is a directory (os error 21)\n",
+       [&](const auto& paths) { return document.sync(paths, events); },
+       [&] { return document.isWatching(); },
+       {doc},
+       [&] { append(doc, "more"); },
+       "document-fs-changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    ASSERT_TRUE(c.sync(c.paths).ok());
+    // The reader's descriptor comes to name a folder, whose read fails.
+    const int inotifyFd = onlyInotifyDescriptor();
+    ASSERT_GE(inotifyFd, 0);
+    const int folder = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(::dup2(folder, inotifyFd), inotifyFd);
+    ::close(folder);
+    c.change();  // wakes the reader
+    EXPECT_TRUE(waitUntil([&] { return !c.watching(); }));
+    c.change();
+    std::this_thread::sleep_for(kBeforeSentinel);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged);
+
+    const size_t before = events.waitForCount(0, kPatience).size();
+    ASSERT_TRUE(c.sync(c.paths).ok());
+    EXPECT_TRUE(c.watching());
+    c.change();
+    const auto received = events.waitForCount(before + 1, kPatience);
+    ASSERT_EQ(received.size(), before + 1);
+    EXPECT_EQ(received.back().name, c.event);
+    ASSERT_TRUE(c.sync({}).ok());  // leaves the next case the only inotify instance
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/workspace/open_file_ceiling.h"
 #include "core/workspace/scratch_tree.h"
 #include "core/workspace/workspace_commands.h"
 #include "core/workspace/workspace_test_support.h"
@@ -10,6 +11,7 @@ namespace lorvane {
 namespace {
 
 using testing_support::answerOf;
+using testing_support::OpenFileCeiling;
 using testing_support::ScratchTree;
 
 TEST(ProbeWorkspaceSubdirs, AnswersOnlyFoldersWithinTheParentInTheGivenOrder) {
@@ -144,6 +146,27 @@ TEST(ListMarkdownFiles, EndsOnLinksBackIntoItsOwnWalkButFollowsOtherLinks) {
   // "again" is a second way into docs, not a cycle; its own links lead back to its walk path.
   EXPECT_EQ(answerOf(listMarkdownFiles(root)),
             Json::array({root + "/again/x.md", root + "/docs/x.md"}));
+}
+
+TEST(ListMarkdownFiles, FinishesAChainDeeperThanTheOpenFileLimitAndThePathLength) {
+  ScratchTree tree;
+  ScratchTree outside;
+  outside.file("linked/x.md");
+  const std::string name(40, 'n');
+  const std::string bottom = tree.chain("top", 1400, name);
+  std::string middle = tree.path("top");
+  for (int i = 0; i < 700; ++i) middle += "/" + name;
+  tree.makeDeep(bottom + "/bottom.md");
+  tree.makeDeep(middle + "/middle.md");
+  // Back up from a folder reached through a link, the walk must find the chain again.
+  tree.makeDeep(middle + "/linked", ScratchTree::Made::Link, outside.path("linked"));
+  Outcome files = Outcome::success(nullptr);
+  {
+    OpenFileCeiling ceiling(4);
+    files = listMarkdownFiles(tree.root());
+  }
+  EXPECT_EQ(answerOf(files),
+            Json::array({middle + "/linked/x.md", middle + "/middle.md", bottom + "/bottom.md"}));
 }
 
 TEST(WorkspaceCommands, RefuseWhatIsNotAFolderQuotingTheTextAsSent) {

@@ -34,6 +34,11 @@ DirReader DirReader::openChild(const DirReader& parent, std::string_view name) {
       ::openat(::dirfd(asDir(parent.handle_)), nameText.c_str(), kOpenFolderFlags));
 }
 
+DirReader DirReader::openParent(const DirReader& child) {
+  if (!child.isOpen()) return DirReader(nullptr, EBADF);
+  return fromDescriptor(::openat(::dirfd(asDir(child.handle_)), "..", kOpenFolderFlags));
+}
+
 DirReader DirReader::fromDescriptor(int fd) {
   if (fd < 0) return DirReader(nullptr, errno);
   DIR* dir = ::fdopendir(fd);

@@ -1,15 +1,19 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include "core/platform/linux/folder_handles.h"
 #include "core/platform/linux/inotify_watch_table.h"
 #include "core/platform/os_error.h"
 #include "core/platform/path_text.h"
@@ -29,6 +33,14 @@ std::string watchErrorText(int error) {
   return osErrorText(error);
 }
 
+// Whether a folder could not be opened or watched because a limit of the system is reached,
+// rather than because that one folder went away or cannot be read. Such a folder would be
+// left unwatched while the watch answered that it holds.
+bool isLimitReached(int error) {
+  return error == ENOSPC || error == ENOMEM || error == EMFILE || error == ENFILE ||
+         error == ENAMETOOLONG;
+}
+
 // Sets errno on failure, also for a path with a NUL byte, which names nothing.
 bool statThrough(const std::string& path, struct stat& info) {
   if (path.find('\0') != std::string::npos) {
@@ -36,6 +48,63 @@ bool statThrough(const std::string& path, struct stat& info) {
     return false;
   }
   return ::stat(path.c_str(), &info) == 0;
+}
+
+// Adds a watch on the open folder `folder`. inotify takes only a path: the folder's own
+// descriptor under /proc names exactly the folder that was opened, whatever the length of its
+// path or a link swapped in since. Without /proc, the path text `path` serves, within the
+// system's path length. Answers the watch descriptor, or -1 with errno set.
+int watchOpenFolder(int inotifyFd, DIR* folder, const std::string& path, bool followLink) {
+  char byDescriptor[40];
+  std::snprintf(byDescriptor, sizeof byDescriptor, "/proc/self/fd/%d", ::dirfd(folder));
+  const int descriptor = ::inotify_add_watch(inotifyFd, byDescriptor, kWatchMask | IN_ONLYDIR);
+  if (descriptor >= 0 || errno != ENOENT) return descriptor;
+  // An open descriptor's entry is there even when its folder has been removed, so ENOENT
+  // means /proc is not mounted.
+  return ::inotify_add_watch(inotifyFd, path.c_str(),
+                             kWatchMask | IN_ONLYDIR | (followLink ? 0 : IN_DONT_FOLLOW));
+}
+
+// One folder of a walk that adds watches: the subfolders still to enter. Its folder need not
+// stay open while the walk is below it, so a chain of any depth keeps at most three open.
+struct WalkLevel {
+  std::string path;
+  FolderId id;
+  std::vector<std::string> subfolders;  // never links; in enumeration order
+  size_t next = 0;                      // the first of `subfolders` not entered yet
+};
+
+// Reads the subfolders of `folder` into `level`. With `found`, every entry is reported as
+// created: it may have appeared before its folder was watched.
+void readSubfolders(DIR* folder, WalkLevel& level, std::vector<FsChange>* found) {
+  while (const dirent* entry = ::readdir(folder)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info;
+      isFolder = ::fstatat(::dirfd(folder), name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISDIR(info.st_mode);
+    }
+    if (found != nullptr) {
+      found->push_back({FsChangeKind::Created, {joinPath(level.path, name)}, isFolder});
+    }
+    if (isFolder) level.subfolders.emplace_back(name);
+  }
+  // A read error ends the folder's entries: what could be read is watched.
+}
+
+// Opens the walk's level again once the walk has come back up to it from `below`. One step
+// up is right unless the tree moved meanwhile; then its path text is tried. Null when the
+// folder is no longer where it was.
+OpenFolder reopenLevel(const WalkLevel& level, DIR* below, bool isRoot) {
+  if (below != nullptr) {
+    OpenFolder up = openParentFolder(below);
+    if (up && folderIdOf(up.get()) == level.id) return up;
+  }
+  OpenFolder again = openFolderAt(level.path, /*followLast=*/isRoot);
+  if (again && folderIdOf(again.get()) == level.id) return again;
+  return nullptr;
 }
 
 class InotifyNotifier final : public FsNotifier {
@@ -54,19 +123,31 @@ class InotifyNotifier final : public FsNotifier {
     ::close(stopFd_);
   }
 
-  std::optional<std::string> watch(const std::string& path, WatchScope scope) override {
+  // Runs on the caller's thread; for a large tree, long enough that the caller must not be
+  // the window thread.
+  std::optional<std::string> watch(const std::string& path, WatchScope scope,
+                                   std::stop_token stop) override {
     std::lock_guard lock(mutex_);
     struct stat info;
     if (!statThrough(path, info)) return osErrorText(errno);
-    const bool recursive = scope == WatchScope::Recursive && S_ISDIR(info.st_mode);
-    if (const int error = addWatch(path, recursive ? WatchScope::Recursive : WatchScope::PathOnly,
-                                   /*isRoot=*/true)) {
-      if (recursive) dropSubtree(path);
-      return watchErrorText(error);
+    if (scope == WatchScope::Recursive && S_ISDIR(info.st_mode)) {
+      OpenFolder folder = openFolderAt(path, /*followLast=*/true);
+      if (!folder) return watchErrorText(errno);
+      if (const int error = addTree(std::move(folder), path, /*isRoot=*/true, nullptr, stop)) {
+        dropSubtree(path);
+        return watchErrorText(error);
+      }
+    } else {
+      const int descriptor = ::inotify_add_watch(inotifyFd_, path.c_str(), kWatchMask);
+      if (descriptor < 0) return watchErrorText(errno);
+      table_.add(descriptor, {path, WatchScope::PathOnly, /*isRoot=*/true, info.st_dev,
+                              info.st_ino});
     }
     roots_.push_back(path);
     return std::nullopt;
   }
+
+  bool isRunning() const override { return running_.load(); }
 
   size_t systemWatchCount() const override {
     std::lock_guard lock(mutex_);
@@ -74,46 +155,72 @@ class InotifyNotifier final : public FsNotifier {
   }
 
  private:
-  // Watches `path` and, for a recursive scope, every folder below it. Answers 0 or the
-  // error of the first watch the system refused for lack of resources; folders that vanish
-  // or cannot be read meanwhile are passed over. With `found`, every entry met below `path`
-  // is reported as created: it may have appeared before its folder was watched. Caller holds
-  // mutex_.
-  int addWatch(const std::string& path, WatchScope scope, bool isRoot,
-               std::vector<FsChange>* found = nullptr) {
-    const int descriptor = ::inotify_add_watch(inotifyFd_, path.c_str(), kWatchMask);
-    if (descriptor < 0) return errno;
-    struct stat info {};
-    statThrough(path, info);
-    // A known descriptor is a folder already watched under another path: a link back into
-    // the tree or an overlapping root. Its subtree is watched already; going on would loop.
-    if (!table_.add(descriptor, {path, scope, isRoot, info.st_dev, info.st_ino})) return 0;
-    if (scope != WatchScope::Recursive) return 0;
-    return addSubfolders(path, found);
-  }
-
-  int addSubfolders(const std::string& folder, std::vector<FsChange>* found) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return 0;
-    int failure = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-      const char* name = entry->d_name;
-      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-      const std::string child = joinPath(folder, name);
-      if (found != nullptr) found->push_back({FsChangeKind::Created, {child}});
-      if (entry->d_type != DT_DIR) {
-        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-        struct stat info;
-        if (!statThrough(child, info) || !S_ISDIR(info.st_mode)) continue;
+  // Watches the open folder `folder`, reported as `path`, and every folder below it that is
+  // reached without following a link. Depth first, with names relative to an open folder, so
+  // neither the depth nor the path length of the tree is bounded by the system's open files
+  // or path length. Answers 0, or the error that left a folder unwatched because a limit of
+  // the system is reached (ECANCELED once `stop` is requested). The top folder fails on any
+  // error; below it, folders that vanish or cannot be read meanwhile are passed over. With
+  // `found`, every entry met below `path` is reported as created. Caller holds mutex_.
+  int addTree(OpenFolder folder, const std::string& path, bool isRoot,
+              std::vector<FsChange>* found, const std::stop_token& stop) {
+    std::vector<WalkLevel> levels;
+    OpenFolder current;
+    // Watches an open folder and takes it as the walk's current level. Answers the error of a
+    // watch the system refused; 0 also when the folder is watched already under another path
+    // (an overlapping root, a bind mount): its subtree is then watched, and going on could loop.
+    const auto enter = [&](OpenFolder open, std::string openPath, bool top) -> int {
+      const int descriptor = watchOpenFolder(inotifyFd_, open.get(), openPath, top && isRoot);
+      if (descriptor < 0) return errno;
+      const FolderId id = folderIdOf(open.get());
+      if (!table_.add(descriptor,
+                      {openPath, WatchScope::Recursive, top && isRoot, id.device, id.inode})) {
+        return 0;
       }
-      const int error = addWatch(child, WatchScope::Recursive, /*isRoot=*/false, found);
-      if (error == ENOSPC || error == ENOMEM) {
-        failure = error;
-        break;
+      WalkLevel level{std::move(openPath), id, {}, 0};
+      readSubfolders(open.get(), level, found);
+      levels.push_back(std::move(level));
+      current = std::move(open);
+      return 0;
+    };
+    if (const int error = enter(std::move(folder), path, /*top=*/true)) return error;
+
+    while (!levels.empty()) {
+      if (stop.stop_requested()) return ECANCELED;
+      WalkLevel& level = levels.back();
+      if (level.next == level.subfolders.size()) {
+        levels.pop_back();
+        if (!levels.empty()) {
+          current = reopenLevel(levels.back(), current.get(), isRoot && levels.size() == 1);
+        }
+        continue;
+      }
+      if (!current) {
+        // Moved away while the walk was below it; its new place reports itself.
+        level.next = level.subfolders.size();
+        continue;
+      }
+      const std::string childPath = joinPath(level.path, level.subfolders[level.next]);
+      OpenFolder child = openSubfolder(current.get(), level.subfolders[level.next]);
+      ++level.next;
+      if (!child) {
+        if (isLimitReached(errno)) return errno;
+        continue;
+      }
+      if (const int error = enter(std::move(child), childPath, /*top=*/false)) {
+        if (isLimitReached(error)) return error;
       }
     }
-    ::closedir(dir);
-    return failure;
+    return 0;
+  }
+
+  // A folder appeared below a recursive watch: it and everything in it are watched and
+  // reported. Runs on the reader thread. Caller holds mutex_.
+  void watchNewFolder(const std::string& path, std::vector<FsChange>& changes) {
+    OpenFolder folder = openFolderAt(path, /*followLast=*/false);
+    // Gone again, or a link put in its place: nothing to watch.
+    if (!folder) return;
+    addTree(std::move(folder), path, /*isRoot=*/false, &changes, {});
   }
 
   // Caller holds mutex_.
@@ -129,14 +236,19 @@ class InotifyNotifier final : public FsNotifier {
     for (;;) {
       if (::poll(waits, 2, -1) < 0) {
         if (errno == EINTR) continue;
-        report(FsNotifierError{"poll: " + osErrorText(errno)});
+        stopReading("poll: " + osErrorText(errno));
         return;
       }
       if (waits[1].revents != 0) return;
       const ssize_t length = ::read(inotifyFd_, buffer, sizeof buffer);
       if (length < 0) {
         if (errno == EAGAIN || errno == EINTR) continue;
-        report(FsNotifierError{"read: " + osErrorText(errno)});
+        stopReading("read: " + osErrorText(errno));
+        return;
+      }
+      if (length == 0) {
+        // inotify never ends its stream; reading on would spin.
+        stopReading("read: end of the notice stream");
         return;
       }
       std::vector<FsChange> changes;
@@ -151,6 +263,13 @@ class InotifyNotifier final : public FsNotifier {
       // The handler runs without the lock, so it may take as long as it likes.
       for (FsChange& change : changes) report(std::move(change));
     }
+  }
+
+  // Runs on the reader thread, which ends right after: the watches stay, but nothing reads
+  // their notices any more.
+  void stopReading(std::string message) {
+    report(FsNotifierError{std::move(message)});
+    running_.store(false);
   }
 
   void report(FsNotice notice) {
@@ -190,7 +309,7 @@ class InotifyNotifier final : public FsNotifier {
     const bool recursive = watch.scope == WatchScope::Recursive;
     if ((event.mask & IN_CREATE) != 0) {
       changes.push_back({FsChangeKind::Created, {path}, folder});
-      if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false, &changes);
+      if (folder && recursive) watchNewFolder(path, changes);
     }
     if ((event.mask & IN_MOVED_FROM) != 0) {
       // Its watches would go on reporting under the old name.
@@ -199,7 +318,7 @@ class InotifyNotifier final : public FsNotifier {
     }
     if ((event.mask & IN_MOVED_TO) != 0) {
       changes.push_back({FsChangeKind::ModifiedName, {path}, folder});
-      if (folder && recursive) addWatch(path, WatchScope::Recursive, /*isRoot=*/false, &changes);
+      if (folder && recursive) watchNewFolder(path, changes);
     }
     if ((event.mask & IN_DELETE) != 0) changes.push_back({FsChangeKind::Removed, {path}, folder});
     if ((event.mask & IN_MODIFY) != 0) {
@@ -249,6 +368,7 @@ class InotifyNotifier final : public FsNotifier {
   mutable std::mutex mutex_;
   InotifyWatchTable table_;         // guarded by mutex_
   std::vector<std::string> roots_;  // guarded by mutex_
+  std::atomic<bool> running_{true};
   std::thread reader_;
 };
 

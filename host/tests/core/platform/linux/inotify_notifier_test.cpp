@@ -7,13 +7,16 @@
 
 #include "core/watch/fs_notifier.h"
 #include "core/watch/recorders.h"
+#include "core/workspace/open_file_ceiling.h"
 #include "core/workspace/scratch_tree.h"
 
 namespace lorvane {
 namespace {
 
 using testing_support::ChangeRecorder;
+using testing_support::OpenFileCeiling;
 using testing_support::ScratchTree;
+using Made = ScratchTree::Made;
 namespace fs = std::filesystem;
 
 std::unique_ptr<FsNotifier> startWith(ChangeRecorder& recorder) {
@@ -194,6 +197,84 @@ TEST(InotifyNotifier, LinksBackIntoTheTreeDoNotMultiplyWatches) {
   auto notifier = startWith(recorder);
   ASSERT_EQ(notifier->watch(tree.root(), WatchScope::Recursive), std::nullopt);
   EXPECT_EQ(notifier->systemWatchCount(), 3u);  // root, a, a/b
+}
+
+TEST(InotifyNotifier, RecursiveWatchNeverFollowsLinksToFolders) {
+  ScratchTree tree;
+  ScratchTree outside;
+  tree.folder("inside/sub");
+  outside.folder("big/a");
+  outside.folder("big/b");
+  tree.link("out", outside.path("big"));
+  tree.link("inside/up", "..");
+  ChangeRecorder recorder;
+  auto notifier = startWith(recorder);
+  ASSERT_EQ(notifier->watch(tree.root(), WatchScope::Recursive), std::nullopt);
+  EXPECT_EQ(notifier->systemWatchCount(), 3u);  // the root, inside, inside/sub
+
+  // Reported in order: had the link been followed, x.md would come before the marker.
+  outside.file("big/a/x.md");
+  tree.file("inside/sub/marker.md");
+  EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, tree.path("inside/sub/marker.md")));
+  // A link made later is reported, but not followed either.
+  tree.link("inside/later", outside.path("big"));
+  EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, tree.path("inside/later"), false));
+  outside.file("big/b/y.md");
+  tree.file("inside/marker2.md");
+  EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, tree.path("inside/marker2.md")));
+  EXPECT_FALSE(recorder.anyPath(
+      [](const std::string& p) { return p.ends_with("/x.md") || p.ends_with("/y.md"); }));
+  EXPECT_EQ(notifier->systemWatchCount(), 3u);
+
+  // A root that is itself a link is the folder it leads to.
+  ChangeRecorder linkedRecorder;
+  auto linked = startWith(linkedRecorder);
+  ASSERT_EQ(linked->watch(tree.path("out"), WatchScope::Recursive), std::nullopt);
+  EXPECT_EQ(linked->systemWatchCount(), 3u);  // big, a, b
+}
+
+// Far deeper than the open-file ceiling below, and each path far longer than the system takes
+// in one call.
+constexpr int kChainDepth = 1500;
+const std::string kLongName(40, 'n');
+
+TEST(InotifyNotifier, WatchesAChainOfAnyDepthOrFailsWhenNoFolderCanBeOpened) {
+  ScratchTree tree;
+  const std::string bottom = tree.chain("top", kChainDepth, kLongName);
+  ASSERT_GT(bottom.size(), 10u * 4096u);
+  struct Case {
+    rlim_t spareFiles;
+    std::optional<std::string> answer;
+    size_t watches;
+  };
+  const std::vector<Case> cases{
+      {4, std::nullopt, kChainDepth + 2},  // the root, top and the chain
+      {1, "Too many open files (os error 24)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spareFiles);
+    ChangeRecorder recorder;
+    auto notifier = startWith(recorder);
+    std::optional<std::string> answer;
+    {
+      OpenFileCeiling ceiling(c.spareFiles);
+      answer = notifier->watch(tree.root(), WatchScope::Recursive);
+    }
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(notifier->systemWatchCount(), c.watches);
+  }
+
+  ChangeRecorder recorder;
+  auto notifier = startWith(recorder);
+  ASSERT_EQ(notifier->watch(tree.root(), WatchScope::Recursive), std::nullopt);
+  tree.makeDeep(bottom + "/bottom.md");
+  EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, bottom + "/bottom.md"));
+  // A folder made down there is watched in turn.
+  tree.makeDeep(bottom + "/new", Made::Folder);
+  EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, bottom + "/new", true));
+  tree.makeDeep(bottom + "/new/inner.md");
+  EXPECT_TRUE(recorder.waitFor(FsChangeKind::Created, bottom + "/new/inner.md"));
+  EXPECT_EQ(notifier->systemWatchCount(), kChainDepth + 3u);
 }
 
 }  // namespace
