@@ -110,7 +110,8 @@ class NativeMenu {
       const std::vector<std::pair<std::string, bool>>& checks) = 0;
   // The ids of the check items that show a check mark now.
   virtual std::vector<std::string> checkedItems() = 0;
-  virtual void place(const MenuBarPlacement& placement) = 0;
+  // Answers the bar's size in its new style.
+  virtual MenuBarSize place(const MenuBarPlacement& placement) = 0;
 };
 
 // The event that tells the page an item of the window menu was chosen. Payload: {"id": …}.

@@ -127,9 +127,12 @@ void messageDialog(const Call& call, Reply reply) {
       [reply = std::move(reply)](bool accepted) { reply(Outcome::success(accepted)); });
 }
 
+Json sizeJson(MenuBarSize size) {
+  return Json{{"width", size.width}, {"height", size.height}};
+}
+
 Outcome installMenu(const Call& call) {
-  const MenuBarSize size = call.menu.install(readMenuDescription(call.operation, call.args));
-  return Outcome::success(Json{{"width", size.width}, {"height", size.height}});
+  return Outcome::success(sizeJson(call.menu.install(readMenuDescription(call.operation, call.args))));
 }
 
 Outcome setMenuChecks(const Call& call) {
@@ -209,8 +212,7 @@ constexpr Operation kOperations[] = {
      [](const Call& c) { return Outcome::success(Json(c.menu.checkedItems())); }},
     {"menu.place",
      [](const Call& c) {
-       c.menu.place(readMenuPlacement(c.operation, c.args));
-       return Outcome::success(nullptr);
+       return Outcome::success(sizeJson(c.menu.place(readMenuPlacement(c.operation, c.args))));
      }},
 };
 

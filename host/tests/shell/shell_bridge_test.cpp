@@ -119,7 +119,10 @@ struct RecordingMenu : NativeMenu {
     }
     return out;
   }
-  void place(const MenuBarPlacement& placement) override { placed.push_back(placement); }
+  MenuBarSize place(const MenuBarPlacement& placement) override {
+    placed.push_back(placement);
+    return {200, 24};
+  }
 };
 
 // Every answer the bridge gave, in order.

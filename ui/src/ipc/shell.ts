@@ -68,7 +68,7 @@ export interface ShellOperations {
   'menu.set': { args: { menus: NativeMenuNode[] }; result: { width: number; height: number } };
   'menu.set_checked': { args: { checks: Record<string, boolean> }; result: null };
   'menu.checked_items': { args: NoArgs; result: string[] };
-  'menu.place': { args: NativeMenuPlacement; result: null };
+  'menu.place': { args: NativeMenuPlacement; result: { width: number; height: number } };
 }
 
 export type ShellOperation = keyof ShellOperations;
@@ -129,6 +129,7 @@ export const nativeMenuOps = {
   install: (menus: NativeMenuNode[]) => shell('menu.set', { menus }),
   /** Sets the marks of the installed menu's check items in place. */
   setChecked: (checks: Record<string, boolean>) => shell('menu.set_checked', { checks }),
+  /** Places and styles the menu bar; answers its size in that style. */
   place: (placement: NativeMenuPlacement) => shell('menu.place', placement),
 };
 

@@ -48,7 +48,8 @@ const submenu = (id: string, label: string, items: NativeMenuNode[]): NativeMenu
 /** A file name as a menu label: "&" would mark a mnemonic, and a huge name is cut. */
 export function recentLabel(path: string): string {
   const name = fileNameOf(path);
-  const shown = [...name].length > RECENT_LABEL_MAX ? [...name].slice(0, RECENT_LABEL_MAX).join('') + '…' : name;
+  const shown =
+    [...name].length > RECENT_LABEL_MAX ? [...name].slice(0, RECENT_LABEL_MAX).join('') + '…' : name;
   return shown.replace(/&/g, '&&');
 }
 
@@ -122,7 +123,9 @@ export function buildNativeMenu(state: MenuState, recent: readonly string[]): Na
       ),
       separator,
       submenu('menu-theme', '主题', [
-        ...COLOR_THEMES.map((t) => check(COLOR_THEME_PREFIX + t.id, t.label, checks[COLOR_THEME_PREFIX + t.id]!)),
+        ...COLOR_THEMES.map((t) =>
+          check(COLOR_THEME_PREFIX + t.id, t.label, checks[COLOR_THEME_PREFIX + t.id]!),
+        ),
         separator,
         check(FLUSH_ID, '顶格段落', state.flushParagraph),
       ]),

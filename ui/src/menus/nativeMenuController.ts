@@ -11,7 +11,7 @@ import type { MenuActions } from './menuCommands';
 export interface NativeMenuService {
   install(menus: NativeMenuNode[]): Promise<{ width: number; height: number }>;
   setChecked(checks: Record<string, boolean>): Promise<unknown>;
-  place(placement: NativeMenuPlacement): Promise<unknown>;
+  place(placement: NativeMenuPlacement): Promise<{ width: number; height: number }>;
 }
 
 export interface NativeMenuOptions {
@@ -65,13 +65,15 @@ export function createNativeMenuController(options: NativeMenuOptions) {
     if (!installed || !slot) return;
     const rect = slot.getBoundingClientRect();
     const style = getComputedStyle(slot);
-    await options.service.place({
+    const size = await options.service.place({
       x: Math.max(0, Math.round(rect.left)),
       y: Math.max(0, Math.round(rect.top)),
       height: Math.max(1, Math.round(rect.height)),
       foreground: style.color,
       background: style.backgroundColor,
     });
+    // Its style changes the bar's width; the room follows, where the bar already stands.
+    barWidth.value = size.width;
   }
 
   function onMenuCommand(payload: unknown): void {

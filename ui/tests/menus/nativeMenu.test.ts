@@ -2,7 +2,13 @@
 // that keeps the shell's menu in step: built whole, marks flipped in place, items run once.
 import { describe, expect, it, vi } from 'vitest';
 import type { NativeMenuNode } from '@/ipc/shell';
-import { buildNativeMenu, nativeMenuChecks, recentLabel, runNativeMenuItem, type MenuState } from '@/menus/nativeMenu';
+import {
+  buildNativeMenu,
+  nativeMenuChecks,
+  recentLabel,
+  runNativeMenuItem,
+  type MenuState,
+} from '@/menus/nativeMenu';
 import { createNativeMenuController, type NativeMenuService } from '@/menus/nativeMenuController';
 
 const state: MenuState = {
@@ -44,7 +50,10 @@ describe('the window menu', () => {
   });
 
   it('lists the recent files by name, newest first, or says there are none', () => {
-    const recent = find(buildNativeMenu(state, ['/docs/b.md', 'C:\\notes\\R&D.md', '/docs/dir/']), 'menu-recent');
+    const recent = find(
+      buildNativeMenu(state, ['/docs/b.md', 'C:\\notes\\R&D.md', '/docs/dir/']),
+      'menu-recent',
+    );
     expect(recent?.type === 'submenu' && recent.items).toEqual([
       { type: 'item', id: 'recent-0', label: 'b.md' },
       { type: 'item', id: 'recent-1', label: 'R&&D.md' },
@@ -81,7 +90,7 @@ describe('the window menu', () => {
     for (const hasOpenTab of [true, false]) {
       const menu = buildNativeMenu({ ...state, hasOpenTab }, []);
       for (const id of ['export-pdf', 'file-close-tab']) {
-        expect(find(menu, id)).toHaveProperty('enabled', hasOpenTab ? undefined : false);
+        expect(find(menu, id)?.enabled ?? true).toBe(hasOpenTab);
       }
     }
     const menu = buildNativeMenu(state, []);
@@ -119,7 +128,7 @@ describe('the window menu controller', () => {
     const service = {
       install: vi.fn(async () => ({ width: 180, height: 24 })),
       setChecked: vi.fn(async () => null),
-      place: vi.fn(async () => null),
+      place: vi.fn(async () => ({ width: 150, height: 24 })),
     } satisfies NativeMenuService;
     const slot = document.createElement('div');
     slot.style.color = 'rgb(1, 2, 3)';
@@ -149,10 +158,10 @@ describe('the window menu controller', () => {
     const { service, controller } = setup();
     await controller.rebuild();
     expect(service.install).toHaveBeenCalledTimes(1);
-    expect(controller.barWidth.value).toBe(180);
     expect(service.place).toHaveBeenCalledWith(
       expect.objectContaining({ foreground: 'rgb(1, 2, 3)', background: 'rgb(4, 5, 6)' }),
     );
+    expect(controller.barWidth.value).toBe(150);
   });
 
   it('flips only the marks that changed, and none before the menu exists', async () => {

@@ -46,8 +46,10 @@ GtkNativeMenu::GtkNativeMenu(GtkApplication* application, GtkWindow* window, Gtk
   gtk_widget_set_name(bar, kBarName);
   gtk_widget_set_halign(bar, GTK_ALIGN_START);
   gtk_widget_set_valign(bar, GTK_ALIGN_START);
-  // Shown once the page has said where its title bar leaves room.
-  gtk_widget_set_no_show_all(bar, TRUE);
+  // Drawn once the page has said where its title bar leaves room; until then it is measured
+  // but not mapped.
+  gtk_widget_set_child_visible(bar, FALSE);
+  gtk_widget_show(bar);
   gtk_overlay_add_overlay(overlay, bar);
   // Below the resize borders, which stay reachable along the window's top edge.
   gtk_overlay_reorder_overlay(overlay, bar, 0);
@@ -171,6 +173,12 @@ void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes)
     if (node.accelerator) {
       const std::string accel = gtkAccelerator(*node.accelerator);
       g_menu_item_set_attribute(item.get(), "accel", "s", accel.c_str());
+      GVariant* action = g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_ACTION,
+                                                         G_VARIANT_TYPE_STRING);
+      if (action) {
+        acceleratedActions_.emplace_back(g_variant_get_string(action, nullptr));
+        g_variant_unref(action);
+      }
     }
     g_menu_append_item(section.get(), item.get());
   }
@@ -179,14 +187,26 @@ void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes)
 
 MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
   removePageActions();
+  acceleratedActions_.clear();
   GObjectPtr<GMenu> model = GObjectPtr<GMenu>::adopt(g_menu_new());
   appendNodes(model.get(), description.menus);
   model_ = std::move(model);
   // The application's menu bar, for desktops that show one of their own; this window, being
   // frameless, shows it only in the bar over the page's title bar.
   gtk_application_set_menubar(application_, G_MENU_MODEL(model_.get()));
+  // GTK registers the keys shown beside the items as accelerators of their actions, which
+  // would run before the page sees the key, and bypass the page's conditions (Ctrl+W with no
+  // tab must do nothing). The page's key handler alone runs shortcuts; the keys stay shown.
+  static const char* const kNoAccelerators[] = {nullptr};
+  for (const std::string& action : acceleratedActions_) {
+    gtk_application_set_accels_for_action(application_, action.c_str(), kNoAccelerators);
+  }
   gtk_menu_shell_bind_model(GTK_MENU_SHELL(bar_.get()), G_MENU_MODEL(model_.get()), nullptr,
                             TRUE);
+  return measure();
+}
+
+MenuBarSize GtkNativeMenu::measure() {
   int width = 0;
   int height = 0;
   gtk_widget_get_preferred_width(bar_.get(), nullptr, &width);
@@ -221,7 +241,7 @@ std::vector<std::string> GtkNativeMenu::checkedItems() {
   return checked;
 }
 
-void GtkNativeMenu::place(const MenuBarPlacement& placement) {
+MenuBarSize GtkNativeMenu::place(const MenuBarPlacement& placement) {
   GtkWidget* bar = bar_.get();
   gtk_widget_set_margin_start(bar, placement.x);
   gtk_widget_set_margin_top(bar, placement.y);
@@ -238,8 +258,8 @@ void GtkNativeMenu::place(const MenuBarPlacement& placement) {
       " > menuitem:hover { color: " + foreground + "; background-color: alpha(" + foreground +
       ", 0.12); box-shadow: none; }\n";
   gtk_css_provider_load_from_data(style_.get(), css.c_str(), -1, nullptr);
-  gtk_widget_set_no_show_all(bar, FALSE);
-  gtk_widget_show(bar);
+  gtk_widget_set_child_visible(bar, TRUE);
+  return measure();
 }
 
 }  // namespace lorvane::gtk

@@ -19,8 +19,9 @@ namespace lorvane::gtk {
 // widget bound to the same model sits in an overlay over the room the page's title bar leaves
 // for it, in the title bar's colours. Choosing an item tells the page, which runs it.
 //
-// The accelerators are only shown beside the items, never registered with GTK: the page's
-// key handler is the one place that runs a shortcut, so each runs once. The bar's mnemonics
+// The accelerators are only shown beside the items; GTK's own registration of them is undone
+// (see install): the page's key handler is the one place that runs a shortcut, so each runs
+// once, and only when the page's conditions for it hold. The bar's mnemonics
 // (Alt and the underlined letter) and F10 open it from the keyboard.
 //
 // Ownership: the overlay owns the bar widget, the window's action map owns the actions; this
@@ -37,9 +38,10 @@ class GtkNativeMenu final : public NativeMenu {
   std::vector<std::string> setChecked(
       const std::vector<std::pair<std::string, bool>>& checks) override;
   std::vector<std::string> checkedItems() override;
-  void place(const MenuBarPlacement& placement) override;
+  MenuBarSize place(const MenuBarPlacement& placement) override;
 
  private:
+  MenuBarSize measure();
   void removePageActions();
   void appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes);
   void addPageAction(const MenuNode& node);
@@ -53,6 +55,8 @@ class GtkNativeMenu final : public NativeMenu {
   GObjectPtr<GtkCssProvider> style_;
   GObjectPtr<GMenu> model_;
   std::vector<std::string> pageActions_;
+  // The detailed actions ("win.…") of the items that show a key.
+  std::vector<std::string> acceleratedActions_;
   // The check items of the installed menu, by id, in menu order.
   std::map<std::string, GObjectPtr<GSimpleAction>> checks_;
   std::vector<std::string> checkOrder_;
