@@ -4,7 +4,7 @@
 // files open. Run under an X display:
 //   tests/bench/run.sh screenshots.mjs [output folder]   (default docs/screenshots)
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeHome, repoRoot, startDriver } from '../e2e/lib/environment.mjs';
@@ -66,9 +66,34 @@ async function mainWindow() {
 }
 
 /** The window as it shows on the screen, menus over it included. */
-function capture(windowId, file) {
+function captureScreen(windowId, file) {
   const g = geometry(windowId);
   execFileSync('import', ['-window', 'root', '-crop', `${g.width}x${g.height}+${g.x}+${g.y}`, '+repage', file]);
+}
+
+/**
+ * The window: the page as the web view draws it now, with the shell's menu bar from the
+ * screen laid over its room in the title bar. Under Xvfb the screen can hold an older frame
+ * of the web view for a while, so the page itself comes from the view.
+ */
+async function capture(session, windowId, file) {
+  const pageFile = `${file}.page.png`;
+  const screenFile = `${file}.screen.png`;
+  writeFileSync(pageFile, Buffer.from(await session.cmd('GET', '/screenshot'), 'base64'));
+  captureScreen(windowId, screenFile);
+  const bar = await session.execute(() => {
+    const rect = document.querySelector('.titlebar-menu')?.getBoundingClientRect();
+    return rect ? [rect.left, rect.top, rect.width, rect.height].map(Math.round) : null;
+  });
+  const args = [pageFile];
+  if (bar) {
+    const [x, y, width, height] = bar;
+    args.push('(', screenFile, '-crop', `${width}x${height}+${x}+${y}`, '+repage', ')');
+    args.push('-geometry', `+${x}+${y}`, '-composite');
+  }
+  execFileSync('convert', [...args, file]);
+  rmSync(pageFile);
+  rmSync(screenFile);
   console.log(`wrote ${path.relative(process.cwd(), file)}`);
 }
 
@@ -142,17 +167,20 @@ try {
     await pickInPageMenu(session, label);
     await session.waitFor((wanted) => document.documentElement.dataset.colorTheme === wanted, 5000, id);
     await settle();
-    capture(windowId, path.join(outDir, `theme-${id}.png`));
+    await capture(session, windowId, path.join(outDir, `theme-${id}.png`));
   }
   await pickInPageMenu(session, '跟随系统');
   await settle();
-  capture(windowId, path.join(outDir, 'theme-system-light.png'));
+  await capture(session, windowId, path.join(outDir, 'theme-system-light.png'));
   await session.click('.rail-btn[title="关怀模式（Ctrl+Shift+H）"]');
   await session.waitFor(() => document.documentElement.dataset.care === 'on');
+  // The larger type pushes the table down; brought up beside the code block.
+  await session.execute(() => (document.querySelector('.reader-scroll').scrollTop = 260));
   await settle();
-  capture(windowId, path.join(outDir, 'care-mode.png'));
+  await capture(session, windowId, path.join(outDir, 'care-mode.png'));
   await session.click('.rail-btn[title="关怀模式（Ctrl+Shift+H）"]');
   await session.waitFor(() => document.documentElement.dataset.care === 'off');
+  await session.execute(() => (document.querySelector('.reader-scroll').scrollTop = 0));
 
   // The window menu, opened from the keyboard, with its recent files.
   xdotool('key', 'alt+f');
@@ -162,7 +190,7 @@ try {
     await sleep(300);
   }
   await sleep(400);
-  capture(windowId, path.join(outDir, 'window-menu-recent.png'));
+  captureScreen(windowId, path.join(outDir, 'window-menu-recent.png'));
   xdotool('key', 'Escape', 'Escape', 'Escape');
 } finally {
   await finish(light);
@@ -173,7 +201,7 @@ try {
   await pickInPageMenu(dark.session, '跟随系统');
   await dark.session.waitFor(() => matchMedia('(prefers-color-scheme: dark)').matches, 5000);
   await settle();
-  capture(dark.windowId, path.join(outDir, 'theme-system-dark.png'));
+  await capture(dark.session, dark.windowId, path.join(outDir, 'theme-system-dark.png'));
 } finally {
   await finish(dark);
 }
