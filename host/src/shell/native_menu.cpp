@@ -134,8 +134,7 @@ class DescriptionReader {
     const Json* value = field(node, "label");
     if (!value || !value->is_string()) fail(where, kMenuBadLabel);
     const std::string& text = value->get_ref<const std::string&>();
-    if (text.empty() || text.size() > kMaxMenuLabelBytes ||
-        text.find('\0') != std::string::npos) {
+    if (text.empty() || text.size() > kMaxMenuLabelBytes || text.find('\0') != std::string::npos) {
       fail(where, kMenuBadLabel);
     }
     MenuLabel parsed = parseLabel(text);
@@ -216,12 +215,10 @@ class DescriptionReader {
 
 int coordinate(const ShellArgs& reader, std::string_view operation, const char* key) {
   const Json* value = reader.find(key);
-  const bool fits = value && value->is_number() &&
-                    [&] {
-                      const double number = value->get<double>();
-                      return std::isfinite(number) && number >= 0 &&
-                             number <= kMaxMenuCoordinate;
-                    }();
+  const bool fits = value && value->is_number() && [&] {
+    const double number = value->get<double>();
+    return std::isfinite(number) && number >= 0 && number <= kMaxMenuCoordinate;
+  }();
   if (!fits) throw ArgumentError{menuDescriptionWrong(operation, key, kMenuBadCoordinate)};
   return static_cast<int>(std::lround(value->get<double>()));
 }
@@ -308,7 +305,7 @@ MenuDescription readMenuDescription(std::string_view operation, const Json& args
 }
 
 std::vector<std::pair<std::string, bool>> readMenuChecks(std::string_view operation,
-                                                          const Json& args) {
+                                                         const Json& args) {
   const ShellArgs reader(operation, args);
   const Json* checks = reader.find("checks");
   if (!checks || !checks->is_object()) {

@@ -91,7 +91,7 @@ inline constexpr int kMaxMenuCoordinate = 100000;
 // Safe from any thread.
 MenuDescription readMenuDescription(std::string_view operation, const Json& args);
 std::vector<std::pair<std::string, bool>> readMenuChecks(std::string_view operation,
-                                                          const Json& args);
+                                                         const Json& args);
 MenuBarPlacement readMenuPlacement(std::string_view operation, const Json& args);
 
 // The label in the underscore form most toolkits use: "_" before the mnemonic, every literal

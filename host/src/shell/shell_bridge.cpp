@@ -132,7 +132,8 @@ Json sizeJson(MenuBarSize size) {
 }
 
 Outcome installMenu(const Call& call) {
-  return Outcome::success(sizeJson(call.menu.install(readMenuDescription(call.operation, call.args))));
+  return Outcome::success(
+      sizeJson(call.menu.install(readMenuDescription(call.operation, call.args))));
 }
 
 Outcome setMenuChecks(const Call& call) {

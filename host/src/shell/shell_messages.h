@@ -47,7 +47,8 @@ inline constexpr std::string_view kMenuBadType =
     "的 type 应为 \"item\"、\"check\"、\"submenu\"、\"separator\" 或 \"predefined\"";
 inline constexpr std::string_view kMenuBadId =
     "的 id 应为以小写字母开头、只含小写字母、数字和连字符的文本（至多 64 字节）";
-inline constexpr std::string_view kMenuBadLabel = "的 label 应为非空文本（至多 512 字节，不含 NUL）";
+inline constexpr std::string_view kMenuBadLabel =
+    "的 label 应为非空文本（至多 512 字节，不含 NUL）";
 inline constexpr std::string_view kMenuBadRole =
     "的 role 应为 \"quit\"、\"copy\" 或 \"select-all\"";
 inline constexpr std::string_view kMenuNotBoolean = "应为布尔值";

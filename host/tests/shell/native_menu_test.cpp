@@ -46,7 +46,10 @@ TEST(MenuDescription, ReadsEveryKindOfNode) {
           Json{{"type", "item"}, {"id", "file-reload"}, {"label", "重新加载"}, {"enabled", false}},
           Json{{"type", "separator"}},
           submenu("menu-recent", "最近打开", Json::array({item("recent-0", "a_b.md")})),
-          Json{{"type", "check"}, {"id", "view-care-mode"}, {"label", "关怀模式"}, {"checked", true}},
+          Json{{"type", "check"},
+               {"id", "view-care-mode"},
+               {"label", "关怀模式"},
+               {"checked", true}},
           Json{{"type", "predefined"}, {"role", "quit"}, {"label", "退出"}},
       }))}));
   const MenuDescription menu = readMenuDescription(kOp, args);
@@ -68,16 +71,11 @@ TEST(MenuDescription, ReadsEveryKindOfNode) {
 
 TEST(MenuDescription, ReadsTheAcceleratorsTheMenusShow) {
   const std::vector<std::tuple<const char*, MenuAccelerator>> cases = {
-      {"Ctrl+O", {true, false, false, "o"}},
-      {"Ctrl+Shift+O", {true, true, false, "o"}},
-      {"ctrl+shift+h", {true, true, false, "h"}},
-      {"Ctrl+=", {true, false, false, "="}},
-      {"Ctrl+-", {true, false, false, "-"}},
-      {"Ctrl++", {true, false, false, "+"}},
-      {"Ctrl+0", {true, false, false, "0"}},
-      {"F5", {false, false, false, "F5"}},
-      {"F11", {false, false, false, "F11"}},
-      {"Alt+F4", {false, false, true, "F4"}},
+      {"Ctrl+O", {true, false, false, "o"}},      {"Ctrl+Shift+O", {true, true, false, "o"}},
+      {"ctrl+shift+h", {true, true, false, "h"}}, {"Ctrl+=", {true, false, false, "="}},
+      {"Ctrl+-", {true, false, false, "-"}},      {"Ctrl++", {true, false, false, "+"}},
+      {"Ctrl+0", {true, false, false, "0"}},      {"F5", {false, false, false, "F5"}},
+      {"F11", {false, false, false, "F11"}},      {"Alt+F4", {false, false, true, "F4"}},
   };
   for (const auto& [text, expected] : cases) {
     Json node = item("x", "X");
@@ -121,7 +119,8 @@ TEST(MenuDescription, RefusesWhatItCannotShowFaithfullyAndSaysWhere) {
       {"an empty label", withItem(item("x", "")),
        at + "menus[0].items[0] 的 label 应为非空文本（至多 512 字节，不含 NUL）"},
       {"a label of only a marker", withItem(item("x", "&")), ""},
-      {"a label with NUL", withItem(item("x", std::string("a\0b", 3).c_str())), ""},
+      {"a label with NUL",
+       withItem(Json{{"type", "item"}, {"id", "x"}, {"label", std::string("a\0b", 3)}}), ""},
       {"a label of 513 bytes", withItem(item("x", std::string(513, 'a').c_str())), ""},
       {"a duplicate id", menusOf({submenu("m", "M", {item("x", "X"), item("x", "Y")})}),
        at + "menus[0].items[1] 的 id \"x\" 重复"},
@@ -135,7 +134,8 @@ TEST(MenuDescription, RefusesWhatItCannotShowFaithfullyAndSaysWhere) {
        at + "menus[0].items[0].enabled 应为布尔值"},
       {"an unknown role", withItem(Json{{"type", "predefined"}, {"role", "paste"}, {"label", "P"}}),
        at + "menus[0].items[0] 的 role 应为 \"quit\"、\"copy\" 或 \"select-all\""},
-      {"submenu items not a list", menusOf({Json{{"type", "submenu"}, {"id", "m"}, {"label", "M"}}}),
+      {"submenu items not a list",
+       menusOf({Json{{"type", "submenu"}, {"id", "m"}, {"label", "M"}}}),
        at + "menus[0].items 应为列表"},
       {"five nested submenus", menusOf({deep}), ""},
       {"more than 1000 nodes", menusOf({submenu("m", "M", many)}),
@@ -144,7 +144,9 @@ TEST(MenuDescription, RefusesWhatItCannotShowFaithfullyAndSaysWhere) {
   for (const auto& [name, args, message] : cases) {
     const std::string refused = refusal(args);
     EXPECT_FALSE(refused.empty()) << name;
-    if (!message.empty()) EXPECT_EQ(refused, message) << name;
+    if (!message.empty()) {
+      EXPECT_EQ(refused, message) << name;
+    }
   }
   EXPECT_NE(refusal(menusOf({deep})).find("嵌套过深"), std::string::npos);
 }
@@ -159,31 +161,32 @@ TEST(MenuDescription, TurnsMnemonicMarkersIntoTheUnderscoreForm) {
       {"&a&b", "ab", "_ab"},
   };
   for (const auto& [given, text, underscored] : cases) {
-    const MenuDescription menu = readMenuDescription(kOp, menusOf({submenu("m", given, {})}));
+    const MenuDescription menu =
+        readMenuDescription(kOp, menusOf({submenu("m", given, Json::array())}));
     EXPECT_EQ(menu.menus[0].label.text, text) << given;
     EXPECT_EQ(underscoreMnemonicLabel(menu.menus[0].label), underscored) << given;
   }
 }
 
 TEST(MenuChecks, ReadsIdsWithMarksAndRefusesOthers) {
-  const auto checks = readMenuChecks("menu.set_checked",
-                                     Json{{"checks", {{"color-theme-forest", true}}}});
+  const auto checks =
+      readMenuChecks("menu.set_checked", Json{{"checks", {{"color-theme-forest", true}}}});
   ASSERT_EQ(checks.size(), 1u);
   EXPECT_EQ(checks[0], (std::pair<std::string, bool>{"color-theme-forest", true}));
-  for (const Json& args : {Json::object(), Json{{"checks", Json::array()}},
-                           Json{{"checks", {{"Bad Id", true}}}},
-                           Json{{"checks", {{"view-care-mode", "yes"}}}}}) {
+  for (const Json& args :
+       {Json::object(), Json{{"checks", Json::array()}}, Json{{"checks", {{"Bad Id", true}}}},
+        Json{{"checks", {{"view-care-mode", "yes"}}}}}) {
     EXPECT_THROW(readMenuChecks("menu.set_checked", args), ArgumentError) << args.dump();
   }
 }
 
 TEST(MenuPlacement, TakesWholeCoordinatesAndCheckedColours) {
-  const MenuBarPlacement placement = readMenuPlacement(
-      "menu.place", Json{{"x", 139.6},
-                         {"y", 0},
-                         {"height", 32},
-                         {"foreground", "rgb(15, 23, 42)"},
-                         {"background", "#f8fafc80"}});
+  const MenuBarPlacement placement =
+      readMenuPlacement("menu.place", Json{{"x", 139.6},
+                                           {"y", 0},
+                                           {"height", 32},
+                                           {"foreground", "rgb(15, 23, 42)"},
+                                           {"background", "#f8fafc80"}});
   EXPECT_EQ(placement.x, 140);
   EXPECT_EQ(placement.height, 32);
   EXPECT_EQ(placement.foreground, (MenuColor{15, 23, 42, 1}));
@@ -197,7 +200,8 @@ TEST(MenuPlacement, TakesWholeCoordinatesAndCheckedColours) {
                 .background,
             (MenuColor{0, 0, 0, 0.5}));
 
-  const Json good{{"x", 1}, {"y", 1}, {"height", 32}, {"foreground", "#000"}, {"background", "#fff"}};
+  const Json good{
+      {"x", 1}, {"y", 1}, {"height", 32}, {"foreground", "#000"}, {"background", "#fff"}};
   const std::vector<std::tuple<const char*, Json>> bad = {
       {"x", -1},
       {"x", 100001},

@@ -107,8 +107,9 @@ struct RecordingMenu : NativeMenu {
     }
     if (!unknown.empty()) return unknown;
     for (const auto& [id, on] : wanted) {
-      std::find_if(checks.begin(), checks.end(), [&](const auto& c) { return c.first == id; })
-          ->second = on;
+      std::find_if(checks.begin(), checks.end(), [&](const auto& c) {
+        return c.first == id;
+      })->second = on;
     }
     return {};
   }
@@ -457,19 +458,22 @@ TEST_F(ShellBridgeTest, OpensOrRevealsOnlyPathsThatExist) {
 }
 
 TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
-  const Json menu{
+  const Json description{
       {"menus",
        {{{"type", "submenu"},
          {"id", "menu-view"},
          {"label", "查看(&V)"},
          {"items",
-          {{{"type", "check"}, {"id", "color-theme-system"}, {"label", "跟随系统"}, {"checked", true}},
+          {{{"type", "check"},
+            {"id", "color-theme-system"},
+            {"label", "跟随系统"},
+            {"checked", true}},
            {{"type", "check"}, {"id", "color-theme-forest"}, {"label", "墨绿书房"}}}}}}}};
-  const Outcome installed = callNow("menu.set", menu);
+  const Outcome installed = callNow("menu.set", description);
   ASSERT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(installed.value(), (Json{{"width", 240}, {"height", 24}}));
 
-  Json broken = menu;
+  Json broken = description;
   broken["menus"][0]["items"][1]["id"] = "color-theme-system";
   EXPECT_EQ(callNow("menu.set", broken).error(),
             "调用 menu.set 的菜单描述有误: menus[0].items[1] 的 id \"color-theme-system\" 重复");
@@ -480,10 +484,10 @@ TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
                   .ok());
   EXPECT_EQ(callNow("menu.checked_items", Json::object()).value(),
             Json::array({"color-theme-forest"}));
-  EXPECT_EQ(callNow("menu.set_checked",
-                    {{"checks", {{"color-theme-system", true}, {"recent-0", true}}}})
-                .error(),
-            "菜单中没有这些勾选项: recent-0");
+  EXPECT_EQ(
+      callNow("menu.set_checked", {{"checks", {{"color-theme-system", true}, {"recent-0", true}}}})
+          .error(),
+      "菜单中没有这些勾选项: recent-0");
   EXPECT_EQ(callNow("menu.checked_items", Json::object()).value(),
             Json::array({"color-theme-forest"}))
       << "nothing changes when one id is unknown";

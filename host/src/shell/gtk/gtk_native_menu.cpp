@@ -201,8 +201,7 @@ MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
   for (const std::string& action : acceleratedActions_) {
     gtk_application_set_accels_for_action(application_, action.c_str(), kNoAccelerators);
   }
-  gtk_menu_shell_bind_model(GTK_MENU_SHELL(bar_.get()), G_MENU_MODEL(model_.get()), nullptr,
-                            TRUE);
+  gtk_menu_shell_bind_model(GTK_MENU_SHELL(bar_.get()), G_MENU_MODEL(model_.get()), nullptr, TRUE);
   return measure();
 }
 
@@ -249,8 +248,7 @@ MenuBarSize GtkNativeMenu::place(const MenuBarPlacement& placement) {
   const std::string foreground = cssColor(placement.foreground);
   const std::string background = cssColor(placement.background);
   const std::string css =
-      std::string("#") + kBarName +
-      " { background-color: " + background +
+      std::string("#") + kBarName + " { background-color: " + background +
       "; background-image: none; box-shadow: none; border: none; padding: 0; margin: 0;"
       " min-height: 0; }\n#" +
       kBarName + " > menuitem { color: " + foreground +
