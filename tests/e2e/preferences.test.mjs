@@ -1,18 +1,13 @@
 // Reading preferences in the real window: the paragraph indent, and care mode turned on by
 // its shortcut, kept across a restart, and left again with the earlier settings back.
-import { execFileSync } from 'node:child_process';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { programFixture } from './lib/environment.mjs';
-import { findWindow, waitUntil, xdotool } from './lib/x11.mjs';
+import { findWindow, newestProgramPid, waitUntil, xdotool } from './lib/x11.mjs';
 
 const program = programFixture(before, after);
 const doc = program.home.write('prefs.md', '# 偏好\n\n第一段正文，用来看首行缩进。\n\n第二段正文。\n');
-
-function newestProgramPid() {
-  return execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim();
-}
 
 const look = (session) =>
   session.execute(() => {

@@ -1,7 +1,6 @@
 // The reader's root in the real window, driven as a person would: documents opened from the
 // command line, the open dialog and a real drag; tabs closed with the mouse; the window
 // closed with its caption button and started again; the title bar and the panel handles.
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
@@ -10,7 +9,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { programFixture } from './lib/environment.mjs';
 import { chooseFileInDialog } from './lib/dialogs.mjs';
 import { dragFilesOnto } from './lib/dnd.mjs';
-import { findWindow, geometry, waitForWindowGone, waitUntil, xdotool } from './lib/x11.mjs';
+import { findWindow, newestProgramPid, geometry, waitForWindowGone, waitUntil, xdotool } from './lib/x11.mjs';
 
 const program = programFixture(before, after);
 const { home } = program;
@@ -22,10 +21,6 @@ const third = home.write('第 三 篇.md', outline('第三篇'));
 const paper = home.write('paper.pdf', '%PDF-1.4\n');
 const folder = path.join(home.docs, 'a folder');
 mkdirSync(folder, { recursive: true });
-
-function newestProgramPid() {
-  return execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim();
-}
 
 /** The page's view of its tabs: paths in order and the active one. */
 function tabState(session) {

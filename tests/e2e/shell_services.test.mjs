@@ -17,14 +17,13 @@ import {
   startShellCall,
   waitForHostEvent,
 } from './lib/shell_channel.mjs';
-import { findWindow, geometry, waitForWindowGone, waitUntil, xdotool } from './lib/x11.mjs';
+import { findWindow, geometry, newestProgramPid, waitForWindowGone, waitUntil, xdotool } from './lib/x11.mjs';
 
 const program = programFixture(before, after);
 const { home } = program;
 
 async function programWindow() {
-  const pid = execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim();
-  return findWindow(pid);
+  return findWindow(newestProgramPid());
 }
 
 function folder(relative) {

@@ -4,14 +4,10 @@ import { execFileSync, spawn } from 'node:child_process';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { binary, programFixture } from './lib/environment.mjs';
-import { drag, findWindow, geometry, waitUntil, xdotool } from './lib/x11.mjs';
+import { drag, findWindow, newestProgramPid, geometry, waitUntil, xdotool } from './lib/x11.mjs';
 
 const program = programFixture(before, after);
 const { home } = program;
-
-function newestProgramPid() {
-  return execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim();
-}
 
 describe('window chrome', () => {
   it('moves from the drag region, maximises on double click and resizes from its edge', async () => {

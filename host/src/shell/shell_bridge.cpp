@@ -20,6 +20,7 @@ struct Call {
   WindowControl& window;
   Opener& opener;
   Dialogs& dialogs;
+  NativeMenu& menu;
   const std::shared_ptr<bool>& fileDialogOpen;
   std::string_view operation;
   const Json& args;
@@ -126,6 +127,24 @@ void messageDialog(const Call& call, Reply reply) {
       [reply = std::move(reply)](bool accepted) { reply(Outcome::success(accepted)); });
 }
 
+Json sizeJson(MenuBarSize size) {
+  return Json{{"width", size.width}, {"height", size.height}};
+}
+
+Outcome installMenu(const Call& call) {
+  return Outcome::success(
+      sizeJson(call.menu.install(readMenuDescription(call.operation, call.args))));
+}
+
+Outcome setMenuChecks(const Call& call) {
+  const std::vector<std::string> unknown =
+      call.menu.setChecked(readMenuChecks(call.operation, call.args));
+  if (unknown.empty()) return Outcome::success(nullptr);
+  std::string message(kMenuNoSuchCheckPrefix);
+  for (size_t i = 0; i < unknown.size(); ++i) message += (i ? "、" : "") + unknown[i];
+  return Outcome::failure(message);
+}
+
 constexpr Operation kOperations[] = {
     {"app.name", constant<kProductName>},
     {"app.version", constant<kVersion>},
@@ -188,6 +207,14 @@ constexpr Operation kOperations[] = {
     {"dialog.open", openDialog},
     {"dialog.save", saveDialog},
     {"dialog.message", messageDialog},
+    {"menu.set", installMenu},
+    {"menu.set_checked", setMenuChecks},
+    {"menu.checked_items",
+     [](const Call& c) { return Outcome::success(Json(c.menu.checkedItems())); }},
+    {"menu.place",
+     [](const Call& c) {
+       return Outcome::success(sizeJson(c.menu.place(readMenuPlacement(c.operation, c.args))));
+     }},
 };
 
 }  // namespace
@@ -199,7 +226,7 @@ void ShellBridge::call(std::string_view operation, const Json& args, Reply reply
   }
   for (const Operation& entry : kOperations) {
     if (entry.name != operation) continue;
-    const Call call{window_, opener_, dialogs_, fileDialogOpen_, operation, args};
+    const Call call{window_, opener_, dialogs_, menu_, fileDialogOpen_, operation, args};
     try {
       if (entry.now) {
         reply(entry.now(call));

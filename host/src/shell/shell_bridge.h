@@ -8,6 +8,7 @@
 #include "core/command/outcome.h"
 #include "core/json.h"
 #include "shell/dialogs.h"
+#include "shell/native_menu.h"
 #include "shell/window_control.h"
 
 namespace lorvane {
@@ -18,8 +19,8 @@ class ShellBridge {
  public:
   using Reply = std::function<void(Outcome)>;
 
-  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs)
-      : window_(window), opener_(opener), dialogs_(dialogs) {}
+  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs, NativeMenu& menu)
+      : window_(window), opener_(opener), dialogs_(dialogs), menu_(menu) {}
 
   // Answers through `reply` exactly once, on the main thread: before returning for most
   // operations, later for those that wait on the user (the dialogs).
@@ -29,6 +30,7 @@ class ShellBridge {
   WindowControl& window_;
   Opener& opener_;
   Dialogs& dialogs_;
+  NativeMenu& menu_;
   // Shared with the answer of the open file dialog, which may outlive a call.
   std::shared_ptr<bool> fileDialogOpen_ = std::make_shared<bool>(false);
 };

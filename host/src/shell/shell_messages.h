@@ -33,6 +33,39 @@ inline std::string plainExtensionInsteadOf(std::string_view given) {
 inline constexpr std::string_view kMessageKinds = "\"info\"、\"warning\" 或 \"error\"";
 inline constexpr std::string_view kMessageButtonSets = "\"ok\" 或 \"yesNo\"";
 
+// The window menu's description. Each message names the operation, then where in the record
+// the fault is ("menus[0].items[3]"), then what is wrong.
+inline std::string menuDescriptionWrong(std::string_view operation, std::string_view where,
+                                        std::string_view problem) {
+  return "调用 " + std::string(operation) + " 的菜单描述有误: " + std::string(where) + " " +
+         std::string(problem);
+}
+inline constexpr std::string_view kMenuNotAnObject = "应为对象";
+inline constexpr std::string_view kMenuNotAList = "应为列表";
+inline constexpr std::string_view kMenuTopLevelNotSubmenu = "应为子菜单（type \"submenu\"）";
+inline constexpr std::string_view kMenuBadType =
+    "的 type 应为 \"item\"、\"check\"、\"submenu\"、\"separator\" 或 \"predefined\"";
+inline constexpr std::string_view kMenuBadId =
+    "的 id 应为以小写字母开头、只含小写字母、数字和连字符的文本（至多 64 字节）";
+inline constexpr std::string_view kMenuBadLabel =
+    "的 label 应为非空文本（至多 512 字节，不含 NUL）";
+inline constexpr std::string_view kMenuBadRole =
+    "的 role 应为 \"quit\"、\"copy\" 或 \"select-all\"";
+inline constexpr std::string_view kMenuNotBoolean = "应为布尔值";
+inline constexpr std::string_view kMenuTooDeep = "嵌套过深（至多 4 层子菜单）";
+inline constexpr std::string_view kMenuTooMany = "项目过多（至多 1000 项）";
+inline std::string menuDuplicateId(std::string_view id) {
+  return "的 id \"" + std::string(id) + "\" 重复";
+}
+inline std::string menuBadAccelerator(std::string_view text) {
+  return "的快捷键无法识别: \"" + std::string(text) + "\"";
+}
+inline constexpr std::string_view kMenuBadCoordinate = "应为 0 到 100000 之间的整数";
+inline constexpr std::string_view kMenuBadColor =
+    "应为颜色 #rgb、#rrggbb、#rrggbbaa、rgb(r, g, b) 或 rgba(r, g, b, a)";
+// Followed by the ids, joined by "、".
+inline constexpr std::string_view kMenuNoSuchCheckPrefix = "菜单中没有这些勾选项: ";
+
 // Calls refused or not served; each is followed by the operation or the URL.
 inline constexpr std::string_view kCallNotPermittedPrefix = "不允许的调用: ";
 inline constexpr std::string_view kCallNotProvidedPrefix = "此版本尚未提供: ";

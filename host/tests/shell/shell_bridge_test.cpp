@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -79,6 +80,52 @@ struct PendingDialogs : Dialogs {
   size_t shown() const { return opened.size() + saved.size() + messages.size(); }
 };
 
+// Keeps what the bridge installed; the check items are those of the last menu.
+struct RecordingMenu : NativeMenu {
+  std::vector<MenuDescription> installed;
+  std::vector<MenuBarPlacement> placed;
+  std::vector<std::pair<std::string, bool>> checks;
+  MenuBarSize install(const MenuDescription& menu) override {
+    installed.push_back(menu);
+    checks.clear();
+    collect(menu.menus);
+    return {240, 24};
+  }
+  void collect(const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& node : nodes) {
+      if (node.kind == MenuNodeKind::kCheck) checks.emplace_back(node.id, node.checked);
+      collect(node.children);
+    }
+  }
+  std::vector<std::string> setChecked(
+      const std::vector<std::pair<std::string, bool>>& wanted) override {
+    std::vector<std::string> unknown;
+    for (const auto& [id, on] : wanted) {
+      auto found = std::find_if(checks.begin(), checks.end(),
+                                [&](const auto& check) { return check.first == id; });
+      if (found == checks.end()) unknown.push_back(id);
+    }
+    if (!unknown.empty()) return unknown;
+    for (const auto& [id, on] : wanted) {
+      std::find_if(checks.begin(), checks.end(), [&](const auto& c) {
+        return c.first == id;
+      })->second = on;
+    }
+    return {};
+  }
+  std::vector<std::string> checkedItems() override {
+    std::vector<std::string> out;
+    for (const auto& [id, on] : checks) {
+      if (on) out.push_back(id);
+    }
+    return out;
+  }
+  MenuBarSize place(const MenuBarPlacement& placement) override {
+    placed.push_back(placement);
+    return {200, 24};
+  }
+};
+
 // Every answer the bridge gave, in order.
 struct Answers {
   std::vector<Outcome> received;
@@ -100,7 +147,8 @@ class ShellBridgeTest : public testing::Test {
   RecordingWindow window;
   RecordingOpener opener;
   PendingDialogs dialogs;
-  ShellBridge bridge{window, opener, dialogs};
+  RecordingMenu menu;
+  ShellBridge bridge{window, opener, dialogs, menu};
 };
 
 TEST_F(ShellBridgeTest, RefusesWhatTheTableDoesNotGrantWithoutTouchingTheWindow) {
@@ -407,6 +455,45 @@ TEST_F(ShellBridgeTest, OpensOrRevealsOnlyPathsThatExist) {
   EXPECT_TRUE(callNow("opener.reveal_item", {{"path", file}}).ok());
   EXPECT_EQ(opener.paths, (std::vector<std::string>{file, folder.string()}));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
+  const Json description{
+      {"menus",
+       {{{"type", "submenu"},
+         {"id", "menu-view"},
+         {"label", "查看(&V)"},
+         {"items",
+          {{{"type", "check"},
+            {"id", "color-theme-system"},
+            {"label", "跟随系统"},
+            {"checked", true}},
+           {{"type", "check"}, {"id", "color-theme-forest"}, {"label", "墨绿书房"}}}}}}}};
+  const Outcome installed = callNow("menu.set", description);
+  ASSERT_TRUE(installed.ok()) << installed.error();
+  EXPECT_EQ(installed.value(), (Json{{"width", 240}, {"height", 24}}));
+
+  Json broken = description;
+  broken["menus"][0]["items"][1]["id"] = "color-theme-system";
+  EXPECT_EQ(callNow("menu.set", broken).error(),
+            "调用 menu.set 的菜单描述有误: menus[0].items[1] 的 id \"color-theme-system\" 重复");
+  EXPECT_EQ(menu.installed.size(), 1u) << "a refused description leaves the menu as it was";
+
+  EXPECT_TRUE(callNow("menu.set_checked",
+                      {{"checks", {{"color-theme-system", false}, {"color-theme-forest", true}}}})
+                  .ok());
+  EXPECT_EQ(callNow("menu.checked_items", Json::object()).value(),
+            Json::array({"color-theme-forest"}));
+  EXPECT_EQ(
+      callNow("menu.set_checked", {{"checks", {{"color-theme-system", true}, {"recent-0", true}}}})
+          .error(),
+      "菜单中没有这些勾选项: recent-0");
+  EXPECT_EQ(callNow("menu.checked_items", Json::object()).value(),
+            Json::array({"color-theme-forest"}))
+      << "nothing changes when one id is unknown";
+
+  EXPECT_FALSE(callNow("menu.place", {{"x", 1}, {"y", 0}, {"height", 32}}).ok());
+  EXPECT_TRUE(menu.placed.empty());
 }
 
 }  // namespace

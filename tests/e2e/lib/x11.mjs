@@ -1,9 +1,35 @@
 // Real pointer input and window queries on the test display, through xdotool and wmctrl.
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 export function xdotool(...args) {
   return execFileSync('xdotool', args.map(String)).toString().trim();
+}
+
+function startTicks(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+  return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19]);
+}
+
+function displayOf(pid) {
+  try {
+    const environment = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+    return environment.find((entry) => entry.startsWith('DISPLAY='))?.slice('DISPLAY='.length) ?? null;
+  } catch {
+    return null; // gone, or not ours
+  }
+}
+
+/**
+ * The newest program process on this test's display. Other test runs on the same machine
+ * start programs of their own on their own displays; the newest of all may be one of theirs.
+ */
+export function newestProgramPid() {
+  const pids = execFileSync('pgrep', ['-x', 'lorvane']).toString().split('\n').filter(Boolean);
+  const ours = pids.filter((pid) => displayOf(pid) === process.env.DISPLAY);
+  if (ours.length === 0) throw new Error(`no program runs on display ${process.env.DISPLAY}`);
+  return ours.reduce((newest, pid) => (startTicks(pid) > startTicks(newest) ? pid : newest));
 }
 
 /** The X window of the program's main window, found by the process id. */

@@ -9,6 +9,8 @@ export interface HostEvents {
   'window-close-requested': null;
   'window-resized': { width: number; height: number; maximized: boolean; fullscreen: boolean };
   'window-file-drop': { paths: string[] };
+  /** An item of the window menu was chosen. */
+  'menu-command': { id: string };
 }
 
 /** Listens to one host event; returns the function that stops listening. */

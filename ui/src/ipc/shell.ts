@@ -30,6 +30,23 @@ export interface MessageDialogOptions {
   buttons?: 'ok' | 'yesNo';
 }
 
+/** One entry of the window menu as the shell builds it. "&" marks a label's mnemonic. */
+export type NativeMenuNode =
+  | { type: 'item'; id: string; label: string; accelerator?: string; enabled?: boolean }
+  | { type: 'check'; id: string; label: string; accelerator?: string; enabled?: boolean; checked: boolean }
+  | { type: 'separator' }
+  | { type: 'submenu'; id: string; label: string; items: NativeMenuNode[]; enabled?: boolean }
+  | { type: 'predefined'; role: 'quit' | 'copy' | 'select-all'; label: string; accelerator?: string };
+
+/** Where the page leaves room for the menu bar, in page pixels, and the colours around it. */
+export interface NativeMenuPlacement {
+  x: number;
+  y: number;
+  height: number;
+  foreground: string;
+  background: string;
+}
+
 export interface ShellOperations {
   'app.name': { args: NoArgs; result: string };
   'app.version': { args: NoArgs; result: string };
@@ -48,6 +65,10 @@ export interface ShellOperations {
   'dialog.open': { args: OpenDialogOptions; result: string | string[] | null };
   'dialog.save': { args: SaveDialogOptions; result: string | null };
   'dialog.message': { args: MessageDialogOptions; result: boolean };
+  'menu.set': { args: { menus: NativeMenuNode[] }; result: { width: number; height: number } };
+  'menu.set_checked': { args: { checks: Record<string, boolean> }; result: null };
+  'menu.checked_items': { args: NoArgs; result: string[] };
+  'menu.place': { args: NativeMenuPlacement; result: { width: number; height: number } };
 }
 
 export type ShellOperation = keyof ShellOperations;
@@ -101,6 +122,15 @@ export const dialogs = {
   /** A Yes/No question; true for Yes. */
   ask: (message: string, title?: string) =>
     shell('dialog.message', { message, title, kind: 'warning', buttons: 'yesNo' }),
+};
+
+export const nativeMenuOps = {
+  /** Replaces the whole window menu; answers the menu bar's size in page pixels. */
+  install: (menus: NativeMenuNode[]) => shell('menu.set', { menus }),
+  /** Sets the marks of the installed menu's check items in place. */
+  setChecked: (checks: Record<string, boolean>) => shell('menu.set_checked', { checks }),
+  /** Places and styles the menu bar; answers its size in that style. */
+  place: (placement: NativeMenuPlacement) => shell('menu.place', placement),
 };
 
 export const appInfo = {

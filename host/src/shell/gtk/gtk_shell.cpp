@@ -18,6 +18,7 @@
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/gtk_dialogs.h"
+#include "shell/gtk/gtk_native_menu.h"
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
@@ -159,8 +160,9 @@ class Shell {
         policy_{&opener_},
         dialogs_(window_.window()),
         drops_(GTK_WIDGET(view_.get()), events_),
+        menu_(application, window_.window(), window_.overlay(), view_.get(), events_),
         router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_}),
-        bridge_(window_, opener_, dialogs_),
+        bridge_(window_, opener_, dialogs_, menu_),
         channel_(view_.get(), content_.get(), router_, bridge_) {
     WebKitWebView* view = view_.get();
     GtkWindow* window = window_.window();
@@ -204,6 +206,7 @@ class Shell {
   PolicyContext policy_;
   GtkDialogs dialogs_;
   FileDropRelay drops_;
+  GtkNativeMenu menu_;
   LaunchFileState launchFile_;
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;

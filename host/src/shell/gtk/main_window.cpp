@@ -42,7 +42,11 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebView* view, EventEm
   gtk_window_set_resizable(window, TRUE);
   gtk_widget_set_name(GTK_WIDGET(window), identity::kMainWindowLabel);
 
+  // The application's menu bar is not stacked above the page, which draws the title bar; the
+  // menu service places one in the room the page leaves for it.
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), FALSE);
   GtkWidget* overlay = gtk_overlay_new();
+  overlay_ = GTK_OVERLAY(overlay);
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
   addResizeBorders(GTK_OVERLAY(overlay));
   gtk_container_add(GTK_CONTAINER(window), overlay);

@@ -28,6 +28,8 @@ class MainWindow final : public WindowControl {
   ~MainWindow() override;
 
   GtkWindow* window() const { return window_.get(); }
+  // The layer over the view where the shell places widgets of its own (the menu bar).
+  GtkOverlay* overlay() const { return overlay_; }
   void present();
 
   std::string title() override;
@@ -66,6 +68,7 @@ class MainWindow final : public WindowControl {
 
   GObjectPtr<GtkWindow> window_;
   WebKitWebView* view_ = nullptr;
+  GtkOverlay* overlay_ = nullptr;  // owned by the window
   EventEmitter& events_;
   GdkWindowState state_ = static_cast<GdkWindowState>(0);
   // The page asks to move the window after a press it has seen; GTK needs that press.

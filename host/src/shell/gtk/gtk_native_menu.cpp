@@ -1,0 +1,263 @@
+#include "shell/gtk/gtk_native_menu.h"
+
+#include <charconv>
+
+namespace lorvane::gtk {
+namespace {
+
+constexpr char kPagePrefix[] = "page-";
+constexpr char kBarName[] = "lorvane-menubar";
+
+std::string pageActionName(const std::string& id) {
+  return kPagePrefix + id;
+}
+
+std::string gtkAccelerator(const MenuAccelerator& accelerator) {
+  std::string out;
+  if (accelerator.ctrl) out += "<Primary>";
+  if (accelerator.shift) out += "<Shift>";
+  if (accelerator.alt) out += "<Alt>";
+  if (accelerator.key == "=") return out + "equal";
+  if (accelerator.key == "-") return out + "minus";
+  if (accelerator.key == "+") return out + "plus";
+  return out + accelerator.key;
+}
+
+// Written without the locale: GTK sets LC_NUMERIC from the environment, and a decimal comma
+// would spoil the style sheet.
+std::string cssColor(const MenuColor& color) {
+  char alpha[32];
+  const auto end = std::to_chars(alpha, alpha + sizeof alpha, color.alpha).ptr;
+  return "rgba(" + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
+         std::to_string(color.blue) + "," + std::string(alpha, end) + ")";
+}
+
+}  // namespace
+
+GtkNativeMenu::GtkNativeMenu(GtkApplication* application, GtkWindow* window, GtkOverlay* overlay,
+                             WebKitWebView* view, EventEmitter& events)
+    : application_(application),
+      window_(GObjectPtr<GtkWindow>::share(window)),
+      view_(view),
+      events_(events),
+      bar_(GObjectPtr<GtkWidget>::share(gtk_menu_bar_new())),
+      style_(GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new())) {
+  GtkWidget* bar = bar_.get();
+  gtk_widget_set_name(bar, kBarName);
+  gtk_widget_set_halign(bar, GTK_ALIGN_START);
+  gtk_widget_set_valign(bar, GTK_ALIGN_START);
+  // Drawn once the page has said where its title bar leaves room; until then it is measured
+  // but not mapped.
+  gtk_widget_set_child_visible(bar, FALSE);
+  gtk_widget_show(bar);
+  gtk_overlay_add_overlay(overlay, bar);
+  // Below the resize borders, which stay reachable along the window's top edge.
+  gtk_overlay_reorder_overlay(overlay, bar, 0);
+  gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(bar),
+                                            GTK_STYLE_PROVIDER(style_.get()),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+  // The items the shell carries out itself.
+  struct Predefined {
+    const char* name;
+    void (*run)(GtkNativeMenu*);
+  };
+  static constexpr Predefined kPredefined[] = {
+      {"shell-quit", [](GtkNativeMenu* self) { gtk_window_close(self->window_.get()); }},
+      {"shell-copy",
+       [](GtkNativeMenu* self) {
+         webkit_web_view_execute_editing_command(self->view_, WEBKIT_EDITING_COMMAND_COPY);
+       }},
+      {"shell-select-all",
+       [](GtkNativeMenu* self) {
+         webkit_web_view_execute_editing_command(self->view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+       }},
+  };
+  for (const Predefined& entry : kPredefined) {
+    GObjectPtr<GSimpleAction> action =
+        GObjectPtr<GSimpleAction>::adopt(g_simple_action_new(entry.name, nullptr));
+    g_object_set_data(G_OBJECT(action.get()), "lorvane-run", reinterpret_cast<gpointer>(entry.run));
+    g_signal_connect(action.get(), "activate",
+                     G_CALLBACK(+[](GSimpleAction* a, GVariant*, gpointer self) {
+                       auto run = reinterpret_cast<void (*)(GtkNativeMenu*)>(
+                           g_object_get_data(G_OBJECT(a), "lorvane-run"));
+                       run(static_cast<GtkNativeMenu*>(self));
+                     }),
+                     this);
+    g_action_map_add_action(G_ACTION_MAP(window), G_ACTION(action.get()));
+  }
+}
+
+GtkNativeMenu::~GtkNativeMenu() {
+  GActionMap* map = G_ACTION_MAP(window_.get());
+  for (const char* name : {"shell-quit", "shell-copy", "shell-select-all"}) {
+    g_action_map_remove_action(map, name);
+  }
+  removePageActions();
+  gtk_style_context_remove_provider_for_screen(gtk_widget_get_screen(bar_.get()),
+                                               GTK_STYLE_PROVIDER(style_.get()));
+}
+
+void GtkNativeMenu::removePageActions() {
+  GActionMap* map = G_ACTION_MAP(window_.get());
+  for (const std::string& name : pageActions_) {
+    if (GAction* action = g_action_map_lookup_action(map, name.c_str())) {
+      g_signal_handlers_disconnect_by_data(action, this);
+    }
+    g_action_map_remove_action(map, name.c_str());
+  }
+  pageActions_.clear();
+  checks_.clear();
+  checkOrder_.clear();
+}
+
+void GtkNativeMenu::onPageAction(GSimpleAction* action, GVariant*, gpointer self) {
+  // Check items keep their mark until the page says otherwise: the page decides what a
+  // choice changes (choosing the current theme changes nothing).
+  const std::string id = g_action_get_name(G_ACTION(action)) + sizeof kPagePrefix - 1;
+  static_cast<GtkNativeMenu*>(self)->events_.emit(kMenuCommandEvent, Json{{"id", id}});
+}
+
+void GtkNativeMenu::addPageAction(const MenuNode& node) {
+  const std::string name = pageActionName(node.id);
+  GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(
+      node.kind == MenuNodeKind::kCheck
+          ? g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(node.checked))
+          : g_simple_action_new(name.c_str(), nullptr));
+  g_simple_action_set_enabled(action.get(), node.enabled);
+  if (node.kind != MenuNodeKind::kSubmenu) {
+    g_signal_connect(action.get(), "activate", G_CALLBACK(onPageAction), this);
+  }
+  g_action_map_add_action(G_ACTION_MAP(window_.get()), G_ACTION(action.get()));
+  pageActions_.push_back(name);
+  if (node.kind == MenuNodeKind::kCheck) {
+    checkOrder_.push_back(node.id);
+    checks_.emplace(node.id, std::move(action));
+  }
+}
+
+void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes) {
+  // GMenu draws separators between sections.
+  GObjectPtr<GMenu> section = GObjectPtr<GMenu>::adopt(g_menu_new());
+  auto closeSection = [&] {
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section.get())) > 0) {
+      g_menu_append_section(menu, nullptr, G_MENU_MODEL(section.get()));
+    }
+    section = GObjectPtr<GMenu>::adopt(g_menu_new());
+  };
+  for (const MenuNode& node : nodes) {
+    if (node.kind == MenuNodeKind::kSeparator) {
+      closeSection();
+      continue;
+    }
+    const std::string label = underscoreMnemonicLabel(node.label);
+    GObjectPtr<GMenuItem> item;
+    if (node.kind == MenuNodeKind::kSubmenu) {
+      GObjectPtr<GMenu> submenu = GObjectPtr<GMenu>::adopt(g_menu_new());
+      appendNodes(submenu.get(), node.children);
+      item = GObjectPtr<GMenuItem>::adopt(
+          g_menu_item_new_submenu(label.c_str(), G_MENU_MODEL(submenu.get())));
+      addPageAction(node);
+      const std::string action = "win." + pageActionName(node.id);
+      g_menu_item_set_attribute(item.get(), "submenu-action", "s", action.c_str());
+    } else if (node.kind == MenuNodeKind::kPredefined) {
+      const char* action = node.predefined == PredefinedItem::kQuit   ? "win.shell-quit"
+                           : node.predefined == PredefinedItem::kCopy ? "win.shell-copy"
+                                                                      : "win.shell-select-all";
+      item = GObjectPtr<GMenuItem>::adopt(g_menu_item_new(label.c_str(), action));
+    } else {
+      addPageAction(node);
+      const std::string action = "win." + pageActionName(node.id);
+      item = GObjectPtr<GMenuItem>::adopt(g_menu_item_new(label.c_str(), action.c_str()));
+    }
+    if (node.accelerator) {
+      const std::string accel = gtkAccelerator(*node.accelerator);
+      g_menu_item_set_attribute(item.get(), "accel", "s", accel.c_str());
+      GVariant* action = g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_ACTION,
+                                                         G_VARIANT_TYPE_STRING);
+      if (action) {
+        acceleratedActions_.emplace_back(g_variant_get_string(action, nullptr));
+        g_variant_unref(action);
+      }
+    }
+    g_menu_append_item(section.get(), item.get());
+  }
+  closeSection();
+}
+
+MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
+  removePageActions();
+  acceleratedActions_.clear();
+  GObjectPtr<GMenu> model = GObjectPtr<GMenu>::adopt(g_menu_new());
+  appendNodes(model.get(), description.menus);
+  model_ = std::move(model);
+  // The application's menu bar, for desktops that show one of their own; this window, being
+  // frameless, shows it only in the bar over the page's title bar.
+  gtk_application_set_menubar(application_, G_MENU_MODEL(model_.get()));
+  // GTK registers the keys shown beside the items as accelerators of their actions, which
+  // would run before the page sees the key, and bypass the page's conditions (Ctrl+W with no
+  // tab must do nothing). The page's key handler alone runs shortcuts; the keys stay shown.
+  static const char* const kNoAccelerators[] = {nullptr};
+  for (const std::string& action : acceleratedActions_) {
+    gtk_application_set_accels_for_action(application_, action.c_str(), kNoAccelerators);
+  }
+  gtk_menu_shell_bind_model(GTK_MENU_SHELL(bar_.get()), G_MENU_MODEL(model_.get()), nullptr, TRUE);
+  return measure();
+}
+
+MenuBarSize GtkNativeMenu::measure() {
+  int width = 0;
+  int height = 0;
+  gtk_widget_get_preferred_width(bar_.get(), nullptr, &width);
+  gtk_widget_get_preferred_height(bar_.get(), nullptr, &height);
+  return {width, height};
+}
+
+std::vector<std::string> GtkNativeMenu::setChecked(
+    const std::vector<std::pair<std::string, bool>>& checks) {
+  std::vector<std::string> unknown;
+  for (const auto& [id, checked] : checks) {
+    if (!checks_.contains(id)) unknown.push_back(id);
+  }
+  if (!unknown.empty()) return unknown;
+  for (const auto& [id, checked] : checks) {
+    GSimpleAction* action = checks_.at(id).get();
+    GVariant* state = g_action_get_state(G_ACTION(action));
+    const bool now = g_variant_get_boolean(state);
+    g_variant_unref(state);
+    if (now != checked) g_simple_action_set_state(action, g_variant_new_boolean(checked));
+  }
+  return {};
+}
+
+std::vector<std::string> GtkNativeMenu::checkedItems() {
+  std::vector<std::string> checked;
+  for (const std::string& id : checkOrder_) {
+    GVariant* state = g_action_get_state(G_ACTION(checks_.at(id).get()));
+    if (g_variant_get_boolean(state)) checked.push_back(id);
+    g_variant_unref(state);
+  }
+  return checked;
+}
+
+MenuBarSize GtkNativeMenu::place(const MenuBarPlacement& placement) {
+  GtkWidget* bar = bar_.get();
+  gtk_widget_set_margin_start(bar, placement.x);
+  gtk_widget_set_margin_top(bar, placement.y);
+  gtk_widget_set_size_request(bar, -1, placement.height);
+  const std::string foreground = cssColor(placement.foreground);
+  const std::string background = cssColor(placement.background);
+  const std::string css =
+      std::string("#") + kBarName + " { background-color: " + background +
+      "; background-image: none; box-shadow: none; border: none; padding: 0; margin: 0;"
+      " min-height: 0; }\n#" +
+      kBarName + " > menuitem { color: " + foreground +
+      "; padding: 0 9px; min-height: 0; border: none; box-shadow: none; }\n#" + kBarName +
+      " > menuitem:hover { color: " + foreground + "; background-color: alpha(" + foreground +
+      ", 0.12); box-shadow: none; }\n";
+  gtk_css_provider_load_from_data(style_.get(), css.c_str(), -1, nullptr);
+  gtk_widget_set_child_visible(bar, TRUE);
+  return measure();
+}
+
+}  // namespace lorvane::gtk

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/command/host_services.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/native_menu.h"
+
+namespace lorvane::gtk {
+
+// The window menu as a GtkApplication menu bar: a GMenu model installed as the application's
+// menu bar, with one GAction per item on the window. The window is frameless and the page
+// draws its own title bar, so the window does not stack the bar above the page; a menu bar
+// widget bound to the same model sits in an overlay over the room the page's title bar leaves
+// for it, in the title bar's colours. Choosing an item tells the page, which runs it.
+//
+// The accelerators are only shown beside the items; GTK's own registration of them is undone
+// (see install): the page's key handler is the one place that runs a shortcut, so each runs
+// once, and only when the page's conditions for it hold. The bar's mnemonics
+// (Alt and the underlined letter) and F10 open it from the keyboard.
+//
+// Ownership: the overlay owns the bar widget, the window's action map owns the actions; this
+// object keeps its own references to both. Main thread only.
+class GtkNativeMenu final : public NativeMenu {
+ public:
+  GtkNativeMenu(GtkApplication* application, GtkWindow* window, GtkOverlay* overlay,
+                WebKitWebView* view, EventEmitter& events);
+  GtkNativeMenu(const GtkNativeMenu&) = delete;
+  GtkNativeMenu& operator=(const GtkNativeMenu&) = delete;
+  ~GtkNativeMenu() override;
+
+  MenuBarSize install(const MenuDescription& menu) override;
+  std::vector<std::string> setChecked(
+      const std::vector<std::pair<std::string, bool>>& checks) override;
+  std::vector<std::string> checkedItems() override;
+  MenuBarSize place(const MenuBarPlacement& placement) override;
+
+ private:
+  MenuBarSize measure();
+  void removePageActions();
+  void appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes);
+  void addPageAction(const MenuNode& node);
+  static void onPageAction(GSimpleAction* action, GVariant*, gpointer self);
+
+  GtkApplication* application_;
+  GObjectPtr<GtkWindow> window_;
+  WebKitWebView* view_;
+  EventEmitter& events_;
+  GObjectPtr<GtkWidget> bar_;
+  GObjectPtr<GtkCssProvider> style_;
+  GObjectPtr<GMenu> model_;
+  std::vector<std::string> pageActions_;
+  // The detailed actions ("win.…") of the items that show a key.
+  std::vector<std::string> acceleratedActions_;
+  // The check items of the installed menu, by id, in menu order.
+  std::map<std::string, GObjectPtr<GSimpleAction>> checks_;
+  std::vector<std::string> checkOrder_;
+};
+
+}  // namespace lorvane::gtk

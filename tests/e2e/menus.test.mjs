@@ -1,0 +1,298 @@
+// The window menu and the keyboard in the real window: the menu bar the shell builds is driven
+// with real key presses (its mnemonics and arrow keys), never through a page call; every
+// shortcut of the key map runs its command once, and never through the shell as well.
+import { execFileSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { cancelDialog, findDialog } from './lib/dialogs.mjs';
+import { programFixture } from './lib/environment.mjs';
+import { hostEvents, recordHostEvents, shellCall, waitForHostEvent } from './lib/shell_channel.mjs';
+import { visibleWindows, waitUntil, xdotool } from './lib/x11.mjs';
+
+const program = programFixture(before, after);
+
+const SAMPLE = '# 菜单\n\n正文。\n\n## 第二节\n\n```js\nconst a = 1;\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n';
+const first = program.home.write('first.md', SAMPLE);
+const second = program.home.write('second.md', '# 第二个\n\n正文。\n');
+const third = program.home.write('third.md', '# 第三个\n\n正文。\n');
+
+// The program's main window on this test's own display (by its title, which dialogs do not
+// share); a process lookup could find another display's program.
+async function mainWindow() {
+  for (let i = 0; i < 100; i++) {
+    try {
+      const ids = xdotool('search', '--onlyvisible', '--name', '^Lorvane$').split('\n').filter(Boolean);
+      if (ids.length) return ids.at(-1);
+    } catch {
+      // not mapped yet
+    }
+    await sleep(100);
+  }
+  throw new Error('no main window');
+}
+
+async function focusWindow() {
+  const id = await mainWindow();
+  xdotool('windowactivate', '--sync', id);
+  await sleep(250);
+  return id;
+}
+
+/** Real key presses, one after another, with time for menus to open between them. */
+async function keys(...names) {
+  for (const name of names) {
+    xdotool('key', name);
+    await sleep(250);
+  }
+}
+
+const tabLabels = (session) =>
+  session.execute(() => [...document.querySelectorAll('.doc-tab')].map((tab) => tab.title));
+const activeTab = (session) => session.execute(() => document.querySelector('.doc-tab.active')?.title ?? null);
+
+const look = (session) =>
+  session.execute(() => ({
+    theme: document.documentElement.dataset.colorTheme,
+    care: document.documentElement.dataset.care,
+    status: document.querySelector('.status-reading')?.textContent ?? '',
+    error: document.querySelector('.error')?.textContent ?? '',
+    findOpen: !!document.querySelector('.find-bar'),
+    toc: !!document.querySelector('.side-panel[aria-label="目录"]'),
+    tabs: document.querySelectorAll('.doc-tab').length,
+  }));
+
+async function checkedInNativeMenu(session) {
+  const answer = await shellCall(session, 'menu.checked_items');
+  assert.ok(answer.ok, answer.error);
+  return answer.value;
+}
+
+async function checkedInPageMenu(session) {
+  await session.click('.rail-hamburger');
+  await session.waitFor(() => document.querySelector('.app-menu'));
+  const checked = await session.execute(() =>
+    [...document.querySelectorAll('.app-menu .menu-item[aria-checked="true"]')].map(
+      (item) => item.querySelector('.menu-item-label').textContent,
+    ),
+  );
+  await session.click('.rail-hamburger');
+  return checked;
+}
+
+// Opens documents as a drop onto the window does, once the page takes drops.
+async function openDocuments(session, paths) {
+  for (let attempt = 0; attempt < 30; attempt++) {
+    if ((await tabLabels(session)).length >= paths.length) return;
+    await session.execute((list) => {
+      const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: list } });
+      window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
+    }, paths);
+    await sleep(1000);
+  }
+  throw new Error('the documents did not open');
+}
+
+describe('the window menu', () => {
+  it('lists the recent files under 最近打开 and opens the one chosen there', async () => {
+    // Two runs leave second.md and first.md as the recent files, newest first.
+    await program.withProgram([first], async (session) => {
+      await session.waitFor(() => document.querySelector('.doc-tab'));
+    });
+    await program.withProgram([second], async (session) => {
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
+      await recordHostEvents(session);
+      await focusWindow();
+      // No tab left: the recent entry opens a tab of its own.
+      await keys('ctrl+w', 'ctrl+w');
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 0);
+
+      // 文件 → (打开, 添加文件夹; 重新加载 is disabled) → 最近打开 → the second entry.
+      await keys('alt+f', 'Down', 'Down', 'Right', 'Down', 'Return');
+      const chosen = await waitForHostEvent(session, 'menu-command');
+      assert.equal(chosen.payload.id, 'recent-1');
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 1);
+      assert.equal(await activeTab(session), first);
+
+      // The menu was rebuilt with first.md in front; its first entry is now first.md itself,
+      // and its second second.md.
+      await keys('alt+f', 'Down', 'Down', 'Right', 'Down', 'Return');
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
+      assert.deepEqual(await tabLabels(session), [first, second]);
+      assert.equal(await activeTab(session), second);
+    });
+  });
+
+  it('marks a theme chosen there in both menus, and choosing forest ends care mode', async () => {
+    await program.withProgram([first], async (session) => {
+      await session.waitFor(() => document.querySelector('.markdown-reader') && document.documentElement.dataset.care);
+      await recordHostEvents(session);
+      await focusWindow();
+      const before = await look(session);
+      assert.equal(before.care, 'off');
+
+      await keys('ctrl+shift+h');
+      await session.waitFor(() => document.documentElement.dataset.care === 'on');
+      assert.ok((await checkedInNativeMenu(session)).includes('view-care-mode'));
+      assert.ok((await checkedInNativeMenu(session)).includes('color-theme-high-contrast'));
+
+      // 查看: 文件树, 目录, (two disabled), 放大, 缩小, 实际大小, 行宽, 主题 → the sixth theme.
+      await focusWindow();
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right', ...Array(5).fill('Down'), 'Return');
+      const chosen = await waitForHostEvent(session, 'menu-command');
+      assert.equal(chosen.payload.id, 'color-theme-forest');
+      await session.waitFor(() => document.documentElement.dataset.colorTheme === 'forest');
+      const after = await look(session);
+      assert.equal(after.care, 'off', 'choosing forest ended care mode');
+      assert.equal(after.status, before.status, 'the width and zoom from before care mode are back');
+      const native = await checkedInNativeMenu(session);
+      assert.ok(native.includes('color-theme-forest'));
+      assert.ok(!native.includes('color-theme-high-contrast'));
+      assert.ok(!native.includes('view-care-mode'));
+      const inPage = await checkedInPageMenu(session);
+      assert.ok(inPage.includes('墨绿书房'));
+      assert.ok(!inPage.includes('关怀模式'));
+
+      // Care mode from the window menu's own check item, then left by its key: forest is back.
+      await focusWindow();
+      await keys('alt+v', ...Array(7).fill('Down'), 'Return');
+      await session.waitFor(() => document.documentElement.dataset.care === 'on');
+      assert.ok((await checkedInNativeMenu(session)).includes('view-care-mode'));
+      await keys('ctrl+shift+h');
+      await session.waitFor(() => document.documentElement.dataset.care === 'off');
+      const back = await look(session);
+      assert.equal(back.theme, 'forest');
+      assert.equal(back.status, before.status);
+      assert.deepEqual(
+        (await hostEvents(session, 'menu-command')).map((entry) => entry.payload.id),
+        ['color-theme-forest', 'view-care-mode'],
+      );
+    });
+  });
+});
+
+function dialogCount() {
+  return visibleWindows().filter((id) => {
+    try {
+      return execFileSync('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']).toString().includes('_DIALOG');
+    } catch {
+      return false;
+    }
+  }).length;
+}
+
+// A default program for Markdown files that records what it was asked to open.
+function registerRecordingEditor(home) {
+  const log = path.join(home.home, 'opened-files.log');
+  const script = path.join(home.home, 'record-file.sh');
+  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  chmodSync(script, 0o755);
+  const applications = path.join(home.env.XDG_DATA_HOME, 'applications');
+  mkdirSync(applications, { recursive: true });
+  writeFileSync(
+    path.join(applications, 'lorvane-test-editor.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recording editor\nExec=${script} %f\nMimeType=text/markdown;text/x-markdown;text/plain;\nNoDisplay=true\n`,
+  );
+  writeFileSync(
+    path.join(home.env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    '[Default Applications]\ntext/markdown=lorvane-test-editor.desktop\ntext/x-markdown=lorvane-test-editor.desktop\ntext/plain=lorvane-test-editor.desktop\n',
+  );
+  return () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []);
+}
+
+describe('the keyboard', () => {
+  it('leaves Ctrl+W without a tab and Ctrl+F without text alone', async () => {
+    await program.withProgram([], async (session) => {
+      await session.waitFor(() => document.documentElement.dataset.care);
+      // The earlier runs' tabs come back with the session; closed here by their close marks.
+      while (await session.execute(() => document.querySelectorAll('.doc-tab').length)) {
+        await session.click('.doc-tab-close');
+      }
+      await recordHostEvents(session);
+      await focusWindow();
+      await keys('ctrl+w', 'ctrl+f');
+      await sleep(500);
+      const now = await look(session);
+      assert.equal(now.tabs, 0);
+      assert.equal(now.findOpen, false);
+      assert.equal(now.error, '');
+      assert.deepEqual(await hostEvents(session, 'menu-command'), []);
+    });
+  });
+
+  it('runs each shortcut of the key map once, through the page alone', async () => {
+    const opened = registerRecordingEditor(program.home);
+    await program.withProgram([first], async (session) => {
+      await session.waitFor(() => document.querySelector('.markdown-reader') && document.documentElement.dataset.care);
+      await openDocuments(session, [first, second, third]);
+      await session.execute(() => document.querySelector('.doc-tab').click());
+      await recordHostEvents(session);
+      const windowId = await focusWindow();
+      const start = await look(session);
+      assert.match(start.status, /100%$/);
+
+      // Steps and toggles show a second run at once: two steps, or a toggle undone.
+      await keys('ctrl+equal');
+      assert.match((await look(session)).status, /110%$/);
+      await keys('ctrl+minus');
+      assert.match((await look(session)).status, /100%$/);
+      await keys('ctrl+equal', 'ctrl+equal', 'ctrl+0');
+      assert.match((await look(session)).status, /100%$/);
+
+      const tocBefore = (await look(session)).toc;
+      await keys('ctrl+shift+t');
+      assert.equal((await look(session)).toc, !tocBefore);
+      await keys('ctrl+shift+t');
+
+      await keys('ctrl+shift+h');
+      assert.equal((await look(session)).care, 'on');
+      await keys('ctrl+shift+h');
+      assert.equal((await look(session)).care, 'off');
+
+      await keys('F11');
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_fullscreen')).value === true));
+      await sleep(500);
+      assert.equal((await shellCall(session, 'window.is_fullscreen')).value, true);
+      await keys('F11');
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_fullscreen')).value === false));
+
+      await keys('ctrl+w');
+      await sleep(300);
+      assert.equal((await look(session)).tabs, 2);
+
+      await keys('ctrl+f');
+      assert.equal((await look(session)).findOpen, true);
+      await keys('Escape');
+
+      // A second open dialog would be refused, and the refusal would reach the error line.
+      xdotool('windowactivate', '--sync', windowId);
+      await keys('ctrl+o');
+      await findDialog();
+      await sleep(500);
+      assert.equal(dialogCount(), 1, 'one dialog');
+      await cancelDialog();
+      assert.equal((await look(session)).error, '');
+
+      // The folder dialog belongs to the workspace panel; where it is built, it opens once.
+      xdotool('windowactivate', '--sync', windowId);
+      await keys('ctrl+shift+o');
+      await sleep(1500);
+      const folderDialogs = dialogCount();
+      assert.ok(folderDialogs <= 1, 'at most one folder dialog');
+      if (folderDialogs === 1) await cancelDialog();
+      assert.equal((await look(session)).error, '');
+
+      xdotool('windowactivate', '--sync', windowId);
+      await sleep(250);
+      await keys('ctrl+shift+e');
+      assert.ok(await waitUntil(() => opened().length > 0));
+      await sleep(1000);
+      assert.equal(opened().length, 1, 'the document went to the editor once');
+
+      // Whatever the shell saw of these keys, it ran none of them itself.
+      assert.deepEqual(await hostEvents(session, 'menu-command'), []);
+    });
+  });
+});
