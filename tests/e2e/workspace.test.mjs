@@ -2,7 +2,6 @@
 // another program changes: roots added from the folder dialog and by dropping, folders that
 // appear only after their probe, rescans after changes on disk, the prompts for a document
 // changed or deleted, and roots coming back with their open folders after a restart.
-import { execFileSync } from 'node:child_process';
 import { appendFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
@@ -12,11 +11,7 @@ import { programFixture } from './lib/environment.mjs';
 import { chooseFileInDialog } from './lib/dialogs.mjs';
 import { dragFilesOnto } from './lib/dnd.mjs';
 import { hostEvents, recordHostEvents } from './lib/shell_channel.mjs';
-import { findWindow, waitForWindowGone, waitUntil, xdotool } from './lib/x11.mjs';
-
-function newestProgramPid() {
-  return execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim();
-}
+import { findWindow, newestProgramPid, waitForWindowGone, waitUntil, xdotool } from './lib/x11.mjs';
 
 /** The rows of the workspace tree as the user reads them. */
 const treeRows = (session) =>
