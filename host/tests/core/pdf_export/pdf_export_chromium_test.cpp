@@ -15,7 +15,7 @@
 
 #include "core/pdf_export/pdf_export.h"
 #include "core/platform/export_files.h"
-#include "workspace/scratch_tree.h"
+#include "core/workspace/scratch_tree.h"
 
 namespace lorvane {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "core/platform/export_files.h"
-#include "workspace/scratch_tree.h"
+#include "core/workspace/scratch_tree.h"
 
 namespace lorvane {
 namespace {
@@ -92,7 +92,7 @@ TEST(PdfExportPieces, FileUrlsEscapeEverythingButTheUnreservedCharacters) {
 }
 
 TEST(PdfExportPieces, TheInertPolicyFollowsTheDocumentTypeAndOtherwiseLeads) {
-  const std::string meta = withInertPolicy("").substr(0);
+  const std::string meta = withInertPolicy("");
   ASSERT_NE(meta.find("script-src 'none'"), std::string::npos);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"<!DOCTYPE html>\n<html>", "<!DOCTYPE html>" + meta + "\n<html>"},
@@ -245,7 +245,9 @@ TEST_F(PdfExportEngineTest, ABrowserThatNeverEndsIsKilledWithItsHelpersAtTheBoun
   // The helper it left behind went with it (gone, or a zombie waiting for its new parent).
   const std::string pid = lines(readFile(tree_.path("helper.pid"))).at(0);
   const std::string stat = readFile("/proc/" + pid + "/stat");
-  if (!stat.empty()) EXPECT_NE(stat.find(") Z "), std::string::npos) << stat;
+  if (!stat.empty()) {
+    EXPECT_NE(stat.find(") Z "), std::string::npos) << stat;
+  }
   // And the engine is free again.
   standIn("head -c 64 /dev/zero > \"$out\"");
   EXPECT_TRUE(exportMarkdownPdf("<p>x</p>", out()).ok());

@@ -94,6 +94,8 @@ int prepare(SpawnSetup& setup, int outWrite, int errWrite) {
     return e;
   if (int e = posix_spawn_file_actions_adddup2(&setup.actions, outWrite, STDOUT_FILENO)) return e;
   if (int e = posix_spawn_file_actions_adddup2(&setup.actions, errWrite, STDERR_FILENO)) return e;
+  // The browser gets its three standard streams and nothing else the host holds open.
+  if (int e = posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1)) return e;
   return 0;
 }
 
