@@ -246,9 +246,10 @@ Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath
 
 int runPdfSelftest(std::FILE* out, std::FILE* err) {
   const auto fail = [err](std::string_view what, std::string_view detail) {
-    std::fprintf(err, "lorvane: --selftest-pdf: %.*s%s%.*s\n", static_cast<int>(what.size()),
-                 what.data(), detail.empty() ? "" : ": ", static_cast<int>(detail.size()),
-                 detail.data());
+    std::string line = "lorvane: --selftest-pdf: " + std::string(what);
+    if (!detail.empty()) line += ": " + std::string(detail);
+    line += '\n';
+    std::fputs(line.c_str(), err);
     return 1;
   };
   const std::optional<std::string> browser = findPdfBrowser();

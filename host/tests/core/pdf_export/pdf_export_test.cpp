@@ -125,7 +125,8 @@ class PdfExportEngineTest : public testing::Test {
   PdfExportEngineTest()
       : bin_(tree_.folder("bin")),
         tmp_(tree_.folder("tmp 临时")),
-        path_("PATH", bin_),
+        // The stand-in's own tools stay reachable; it comes first by its browser name.
+        path_("PATH", bin_ + ":/usr/bin:/bin"),
         tmpdir_("TMPDIR", tmp_) {}
 
   // Installs a stand-in: `$out` is the PDF path, `$profile` the profile folder; its arguments
@@ -211,7 +212,7 @@ TEST_F(PdfExportEngineTest, ReportsHowTheBrowserFailed) {
   };
   const std::vector<Case> cases = {
       {"printf 'bad flag\\n' >&2; exit 21", "PDF 导出失败（退出码 21）：bad flag\n"},
-      {"printf '\\xff oops' >&2; exit 3", "PDF 导出失败（退出码 3）：\uFFFD oops"},
+      {"printf '\\377 oops' >&2; exit 3", "PDF 导出失败（退出码 3）：\uFFFD oops"},
       {"printf ' \\n\\t' >&2; exit 21", "PDF 导出失败（退出码 21）"},
       {"kill -9 $$", "PDF 导出失败（退出码 137）"},
       {"exit 0", "无法读取 PDF 文件: No such file or directory (os error 2)"},
@@ -260,7 +261,14 @@ TEST_F(PdfExportEngineTest, OnlyOneExportRunsAtATime) {
           "head -c 64 /dev/zero > \"$out\"");
   std::optional<Outcome> first;
   std::thread running([&] { first = exportMarkdownPdf("<p>one</p>", out("one.pdf")); });
-  while (!std::filesystem::exists(started)) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 3000 && !std::filesystem::exists(started); ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  if (!std::filesystem::exists(started)) {
+    tree_.file("go");
+    running.join();
+    FAIL() << "the stand-in never started: " << (first ? first->error() : "");
+  }
 
   EXPECT_EQ(exportMarkdownPdf("<p>two</p>", out("two.pdf")).error(), "已有 PDF 导出任务进行中");
   // A refused request must not free the engine the running one holds.
