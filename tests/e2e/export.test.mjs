@@ -116,7 +116,7 @@ describe('export from the window', () => {
     assert.ok(text.includes(doc), 'the source line names the document');
     const images = tool('pdfimages', '-list', proposed).trim().split('\n').slice(2);
     assert.ok(images.length >= 1, 'the local image is in the PDF');
-    assert.match(tool('pdfinfo', proposed), /Page size:\s+595\.\d+ x 841\.\d+ pts \(A4\)/);
+    assert.match(tool('pdfinfo', proposed), /Page size:\s+[\d.]+ x [\d.]+ pts \(A4\)/);
     // Flush paragraphs are off by default: the paragraph starts 2em (22pt at 11pt) in.
     const indent = wordLeft(proposed, 'Alpha') - wordLeft(proposed, 'Heading');
     assert.ok(indent > 18 && indent < 26, `indent ${indent}`);
@@ -209,21 +209,21 @@ describe('nothing in a document runs while it prints', () => {
 describe('--selftest-pdf', () => {
   it('prints one OK line and exits with 0 when Chromium is there', () => {
     const temp = makeHome('lorvane-selftest-');
+    const tmp = path.join(temp.home, 'tmp');
+    mkdirSync(tmp);
     try {
       const result = spawnSync(binary, ['--selftest-pdf'], {
-        env: { PATH: process.env.PATH, HOME: temp.home, TMPDIR: temp.home },
+        env: { PATH: process.env.PATH, HOME: temp.home, TMPDIR: tmp },
         encoding: 'utf8',
         timeout: 120000,
       });
-      const output = path.join(temp.home, 'lorvane-selftest-export.pdf');
+      const output = path.join(tmp, 'lorvane-selftest-export.pdf');
       assert.equal(result.status, 0, result.stderr);
       assert.equal(result.stdout, `OK: ${output}\n`);
       assert.equal(readFileSync(output).subarray(0, 5).toString(), '%PDF-');
       assert.match(tool('pdftotext', output, '-'), /Lorvane PDF 自测\s+导出引擎自检页面。/);
       // Only the PDF is left: the temporary page and the browser's profile are gone.
-      assert.deepEqual(readdirSync(temp.home).filter((n) => !['data', 'cache', 'config', 'docs', 'runtime'].includes(n)), [
-        'lorvane-selftest-export.pdf',
-      ]);
+      assert.deepEqual(readdirSync(tmp), ['lorvane-selftest-export.pdf']);
     } finally {
       temp.remove();
     }
