@@ -21,7 +21,9 @@ bool PdfExportGuard::tryAcquire() {
   return busy_.compare_exchange_strong(expected, true);
 }
 
-void PdfExportGuard::release() { busy_.store(false); }
+void PdfExportGuard::release() {
+  busy_.store(false);
+}
 
 namespace {
 
@@ -46,8 +48,8 @@ constexpr uintmax_t kSmallestPdf = 64;
 
 bool isWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 bool isUnreservedUrlByte(unsigned char c) {
@@ -83,7 +85,8 @@ struct Printing {
 Printing printHtml(const std::string& browser, std::string_view html, const std::string& outputPath,
                    std::chrono::milliseconds timeLimit) {
   const PrivateFolder scratch = makePrivateFolder(systemTempFolder(), kScratchPrefix);
-  if (scratch.path.empty()) return {Printing::Result::TempFileFailed, osErrorText(scratch.systemError)};
+  if (scratch.path.empty())
+    return {Printing::Result::TempFileFailed, osErrorText(scratch.systemError)};
   struct RemoveScratch {
     const std::string& path;
     ~RemoveScratch() { removeFolderTree(path); }
@@ -180,8 +183,8 @@ std::string withInertPolicy(std::string_view html) {
   // into quirks mode and change the layout.
   size_t start = 0;
   if (html.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
-  while (start < html.size() && (html[start] == ' ' || html[start] == '\t' ||
-                                 html[start] == '\n' || html[start] == '\r' || html[start] == '\f')) {
+  while (start < html.size() && (html[start] == ' ' || html[start] == '\t' || html[start] == '\n' ||
+                                 html[start] == '\r' || html[start] == '\f')) {
     ++start;
   }
   size_t at = 0;

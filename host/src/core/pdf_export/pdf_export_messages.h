@@ -14,7 +14,8 @@ inline constexpr std::string_view kPdfOutputNotPdf = "输出路径必须是 .pdf
 // Followed by the system's error text.
 inline constexpr std::string_view kPdfCreateFolderFailedPrefix = "无法创建目录: ";
 inline constexpr std::string_view kPdfNoBrowser =
-    "未找到 Microsoft Edge 或 Google Chrome，无法导出 PDF。请安装 Edge（Windows 通常已自带）后重试。";
+    "未找到 Microsoft Edge 或 Google Chrome，无法导出 PDF。请安装 Edge（Windows "
+    "通常已自带）后重试。";
 // Followed by the system's error text.
 inline constexpr std::string_view kPdfWriteTempFailedPrefix = "写入临时 HTML 失败: ";
 // Followed by the system's error text.

@@ -98,14 +98,26 @@ TEST(PdfExportChromium, NothingInTheDocumentRunsWhileImagesStillLoad) {
   const std::string html =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>\n"
       "<p>正文 VISIBLE-TEXT</p>\n"
-      "<img src=\"" + origin + "/image-may-load.png\" alt=\"\">\n"
+      "<img src=\"" +
+      origin +
+      "/image-may-load.png\" alt=\"\">\n"
       "<script>document.body.insertAdjacentHTML('beforeend', '<p>SCRIPT-RAN</p>');\n"
-      "fetch('" + origin + "/from-script');</script>\n"
+      "fetch('" +
+      origin +
+      "/from-script');</script>\n"
       "<img src=\"missing.png\" onerror=\"document.body.insertAdjacentHTML('beforeend', "
-      "'<p>HANDLER-RAN</p>'); new Image().src = '" + origin + "/from-handler'\">\n"
-      "<svg onload=\"fetch('" + origin + "/from-svg')\"></svg>\n"
-      "<iframe srcdoc=\"<script>fetch('" + origin + "/from-frame')</script>\"></iframe>\n"
-      "<body onload=\"fetch('" + origin + "/from-body')\">\n"
+      "'<p>HANDLER-RAN</p>'); new Image().src = '" +
+      origin +
+      "/from-handler'\">\n"
+      "<svg onload=\"fetch('" +
+      origin +
+      "/from-svg')\"></svg>\n"
+      "<iframe srcdoc=\"<script>fetch('" +
+      origin +
+      "/from-frame')</script>\"></iframe>\n"
+      "<body onload=\"fetch('" +
+      origin +
+      "/from-body')\">\n"
       "</body></html>\n";
   const std::string output = tree.path("hostile.pdf");
   const Outcome outcome = exportMarkdownPdf(html, output);

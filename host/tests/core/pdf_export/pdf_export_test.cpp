@@ -44,8 +44,10 @@ class ScopedEnv {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -57,23 +59,20 @@ class ScopedEnv {
 
 TEST(PdfExportPieces, BlankTextIsUnicodeWhiteSpaceOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"", true},
-      {" \t\r\n\v\f", true},
-      {"\u3000\u00A0\u2028\u205F\u0085", true},
-      {" \u3000x ", false},
-      {"\u200B", false},  // a zero-width space is not white space
-      {"<p></p>", false},
-      {"\xE3\x80", false},  // a cut-off sequence is content, not space
+      {"", true},           {" \t\r\n\v\f", true}, {"\u3000\u00A0\u2028\u205F\u0085", true},
+      {" \u3000x ", false}, {"\u200B", false},    // a zero-width space is not white space
+      {"<p></p>", false},   {"\xE3\x80", false},  // a cut-off sequence is content, not space
   };
   for (const auto& [text, blank] : cases) EXPECT_EQ(isBlankText(text), blank) << text;
 }
 
 TEST(PdfExportPieces, OnlyALowerCasePdfExtensionIsAccepted) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"/out/report.pdf", true},  {"report.pdf", true},       {"/a.b/c.pdf", true},
-      {"/out/report.PDF", false}, {"/out/report.Pdf", false}, {"/out/report.pdf.txt", false},
-      {"/out/report", false},     {"/out/.pdf", false},       {"/out.pdf/report", false},
-      {"", false},
+      {"/out/report.pdf", true},  {"report.pdf", true},
+      {"/a.b/c.pdf", true},       {"/out/report.PDF", false},
+      {"/out/report.Pdf", false}, {"/out/report.pdf.txt", false},
+      {"/out/report", false},     {"/out/.pdf", false},
+      {"/out.pdf/report", false}, {"", false},
   };
   for (const auto& [path, ok] : cases) EXPECT_EQ(hasPdfExtension(path), ok) << path;
 }
@@ -138,9 +137,11 @@ class PdfExportEngineTest : public testing::Test {
         "  --print-to-pdf=*) out=\"${a#--print-to-pdf=}\";;\n"
         "  --user-data-dir=*) profile=\"${a#--user-data-dir=}\";;\n"
         "esac; done\n"
-        "printf '%s\\n' \"$@\" > '" + tree_.path("args.log") + "'\n"
-        "cat \"$(dirname \"$profile\")\"/*.html > '" + tree_.path("handed.html") + "'\n" +
-        body + "\n";
+        "printf '%s\\n' \"$@\" > '" +
+        tree_.path("args.log") +
+        "'\n"
+        "cat \"$(dirname \"$profile\")\"/*.html > '" +
+        tree_.path("handed.html") + "'\n" + body + "\n";
     const std::string file = tree_.file("bin/" + name, script);
     ::chmod(file.c_str(), 0755);
   }
@@ -168,10 +169,11 @@ TEST_F(PdfExportEngineTest, PrintsThroughTheBrowserWithItsArgumentsAndTheDocumen
   const std::vector<std::string> args = lines(readFile(tree_.path("args.log")));
   ASSERT_GE(args.size(), 7u);
   const std::string profileArg = args[args.size() - 3];
-  const std::string scratch = profileArg.substr(std::string("--user-data-dir=").size(),
-                                                profileArg.size() - 16 - std::string("/profile").size());
-  EXPECT_EQ(args, pdfBrowserArguments(out("new/folders/a b.pdf"), scratch + "/profile",
-                                      args.back(), ::geteuid() == 0));
+  const std::string scratch =
+      profileArg.substr(std::string("--user-data-dir=").size(),
+                        profileArg.size() - 16 - std::string("/profile").size());
+  EXPECT_EQ(args, pdfBrowserArguments(out("new/folders/a b.pdf"), scratch + "/profile", args.back(),
+                                      ::geteuid() == 0));
   // The scratch folder sits in the temporary folder, whose space and CJK letters are escaped.
   const std::string tempUrl = fileUrlForPath(*resolvedPath(tmp_));
   EXPECT_EQ(args.back().rfind(tempUrl + "/lorvane-export-", 0), 0u) << args.back();
@@ -229,7 +231,9 @@ TEST_F(PdfExportEngineTest, ReportsHowTheBrowserFailed) {
 }
 
 TEST_F(PdfExportEngineTest, ABrowserThatCannotStartIsReported) {
-  const std::string file = tree_.file("bin/google-chrome", std::string("\x7f" "ELF garbage", 12));
+  const std::string file = tree_.file("bin/google-chrome", std::string("\x7f"
+                                                                       "ELF garbage",
+                                                                       12));
   ::chmod(file.c_str(), 0755);
   EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out()).error(),
             "启动浏览器导出失败: Exec format error (os error 8)");
@@ -293,7 +297,7 @@ TEST_F(PdfExportEngineTest, EdgeComesBeforeChromeAndChromeBeforeChromium) {
   EXPECT_EQ(findPdfBrowser(), bin_ + "/google-chrome");
   install("microsoft-edge");
   EXPECT_EQ(findPdfBrowser(), bin_ + "/microsoft-edge");
-  install("microsoft-edge-stable", 0644);  // not runnable: passed over
+  install("microsoft-edge-stable", 0644);    // not runnable: passed over
   tree_.folder("bin/google-chrome-stable");  // a folder: passed over
   EXPECT_EQ(findPdfBrowser(), bin_ + "/microsoft-edge");
 

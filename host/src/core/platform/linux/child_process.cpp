@@ -89,8 +89,8 @@ int prepare(SpawnSetup& setup, int outWrite, int errWrite) {
   if (int e = posix_spawnattr_setflags(
           &setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF))
     return e;
-  if (int e = posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null",
-                                               O_RDONLY, 0))
+  if (int e =
+          posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0))
     return e;
   if (int e = posix_spawn_file_actions_adddup2(&setup.actions, outWrite, STDOUT_FILENO)) return e;
   if (int e = posix_spawn_file_actions_adddup2(&setup.actions, errWrite, STDERR_FILENO)) return e;
@@ -186,8 +186,8 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
     // Something outside the group may still hold a pipe; its output no longer matters.
     if (ended && Clock::now() - endedAt > kDrainAfterExit) break;
 
-    std::array<pollfd, 2> fds{{{outOpen ? out.read.get() : -1, POLLIN, 0},
-                                {errOpen ? err.read.get() : -1, POLLIN, 0}}};
+    std::array<pollfd, 2> fds{
+        {{outOpen ? out.read.get() : -1, POLLIN, 0}, {errOpen ? err.read.get() : -1, POLLIN, 0}}};
     const int ready = ::poll(fds.data(), fds.size(), kPollMillis);
     if (ready < 0 && errno != EINTR) {
       if (ended) break;

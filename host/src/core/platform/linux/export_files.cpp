@@ -101,7 +101,9 @@ std::optional<std::string> resolvedPath(const std::string& path) {
   return std::string(buffer);
 }
 
-bool runningAsAdministrator() { return ::geteuid() == 0; }
+bool runningAsAdministrator() {
+  return ::geteuid() == 0;
+}
 
 std::vector<std::string> pdfBrowserCandidates() {
   const std::vector<std::string> folders = pathFolders();
