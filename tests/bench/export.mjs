@@ -6,7 +6,7 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
-import { acceptDialog } from '../e2e/lib/dialogs.mjs';
+import { acceptDialog, chooseFileInDialog } from '../e2e/lib/dialogs.mjs';
 import { makeHome, startDriver } from '../e2e/lib/environment.mjs';
 import { generateDocument } from './documents.mjs';
 
@@ -56,15 +56,17 @@ async function menuExport(session) {
   );
   await acceptDialog({ title: '导出为 PDF' });
   const times = await session.waitFor(
-    () => (window.__exportTimes.end !== undefined ? window.__exportTimes : null),
-    600000,
+    () =>
+      window.__exportTimes.end !== undefined || document.querySelector('.error')
+        ? { ...window.__exportTimes, error: document.querySelector('.error')?.textContent ?? '' }
+        : null,
+    1200000,
   );
+  if (times.error) throw new Error(times.error);
   await session.execute(() => {
     clearInterval(window.__exportWatch);
     document.querySelector('.pdf-ok-secondary').click();
   });
-  const error = await session.execute(() => document.querySelector('.error')?.textContent ?? '');
-  if (error) throw new Error(error);
   rmSync(pdf);
   return times.end - times.start;
 }
@@ -105,7 +107,11 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const { launch, stop } = await startDriver(home);
 const rows = [];
 try {
-  const session = await launch([doc]);
+  // Opened after the start: a launch file this large keeps the page busy past the driver's
+  // readiness check on a loaded machine.
+  const session = await launch([]);
+  await session.click('.rail-quick [aria-label="打开 Markdown…"]');
+  await chooseFileInDialog(doc);
   await session.waitFor(() => performance.getEntriesByName('lorvane:document-painted').length > 0, 300000);
   // One export first, to capture the page the engine prints and warm the file cache.
   const stopCapture = startCapture();
