@@ -100,8 +100,11 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
   const std::string url = fileUrlForPath(resolvedPath(htmlPath).value_or(htmlPath));
   const std::string profile = joinPath(scratch.path, "profile");
 
+  // The browser's own temporary files go into the scratch folder too, so a browser killed at
+  // the bound leaves nothing behind in the shared temporary folder.
   const ChildRun run = runChildProcess(
-      browser, pdfBrowserArguments(outputPath, profile, url, runningAsAdministrator()), timeLimit);
+      browser, pdfBrowserArguments(outputPath, profile, url, runningAsAdministrator()), timeLimit,
+      {"TMPDIR=" + scratch.path});
   switch (run.end) {
     case ChildRun::End::StartFailed:
       return {Printing::Result::PrintFailed,

@@ -140,6 +140,9 @@ class PdfExportEngineTest : public testing::Test {
         "printf '%s\\n' \"$@\" > '" +
         tree_.path("args.log") +
         "'\n"
+        "printf '%s' \"$TMPDIR\" > '" +
+        tree_.path("tmpdir.log") +
+        "'\n"
         "cat \"$(dirname \"$profile\")\"/*.html > '" +
         tree_.path("handed.html") + "'\n" + body + "\n";
     const std::string file = tree_.file("bin/" + name, script);
@@ -180,6 +183,8 @@ TEST_F(PdfExportEngineTest, PrintsThroughTheBrowserWithItsArgumentsAndTheDocumen
   EXPECT_NE(tempUrl.find("%20%E4%B8%B4%E6%97%B6"), std::string::npos) << tempUrl;
   EXPECT_EQ(args.back().substr(args.back().size() - 5), ".html");
   EXPECT_EQ(readFile(tree_.path("handed.html")), withInertPolicy(html));
+  // The browser's own temporary files go where the scratch folder goes.
+  EXPECT_EQ(readFile(tree_.path("tmpdir.log")), scratch);
   EXPECT_TRUE(leftInTemp().empty());
 }
 
@@ -241,15 +246,17 @@ TEST_F(PdfExportEngineTest, ABrowserThatCannotStartIsReported) {
 }
 
 TEST_F(PdfExportEngineTest, ABrowserThatNeverEndsIsKilledWithItsHelpersAtTheBound) {
+  // A bound of a few seconds lets even a loaded machine get through the stand-in's first lines.
   standIn("sleep 600 & echo $! > '" + tree_.path("helper.pid") + "'\nsleep 600");
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(), 1500ms).error(),
-            "PDF 导出超时：浏览器 2 秒内没有完成打印，已被终止");
+  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(), 4000ms).error(),
+            "PDF 导出超时：浏览器 4 秒内没有完成打印，已被终止");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
   EXPECT_TRUE(leftInTemp().empty());
   // The helper it left behind went with it (gone, or a zombie waiting for its new parent).
-  const std::string pid = lines(readFile(tree_.path("helper.pid"))).at(0);
-  const std::string stat = readFile("/proc/" + pid + "/stat");
+  const std::vector<std::string> pid = lines(readFile(tree_.path("helper.pid")));
+  ASSERT_EQ(pid.size(), 1u) << "the stand-in did not get to start its helper";
+  const std::string stat = readFile("/proc/" + pid[0] + "/stat");
   if (!stat.empty()) {
     EXPECT_NE(stat.find(") Z "), std::string::npos) << stat;
   }

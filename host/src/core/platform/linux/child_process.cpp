@@ -118,6 +118,25 @@ bool readSome(int fd, std::string* into) {
   }
 }
 
+// The host's environment with each override in place of the variable of its name.
+std::vector<char*> environmentWith(const std::vector<std::string>& overrides) {
+  std::vector<char*> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    const std::string_view name = variable.substr(0, variable.find('='));
+    bool replaced = false;
+    for (const std::string& o : overrides) {
+      if (o.size() > name.size() && o.compare(0, name.size(), name) == 0 && o[name.size()] == '=') {
+        replaced = true;
+      }
+    }
+    if (!replaced) env.push_back(*entry);
+  }
+  for (const std::string& o : overrides) env.push_back(const_cast<char*>(o.c_str()));
+  env.push_back(nullptr);
+  return env;
+}
+
 int exitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -127,7 +146,8 @@ int exitCodeOf(int status) {
 }  // namespace
 
 ChildRun runChildProcess(const std::string& program, const std::vector<std::string>& args,
-                         std::chrono::milliseconds timeLimit) {
+                         std::chrono::milliseconds timeLimit,
+                         const std::vector<std::string>& environmentOverrides) {
   ChildRun run;
   Pipe out;
   Pipe err;
@@ -144,8 +164,10 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<char*> env = environmentWith(environmentOverrides);
   pid_t pid = -1;
-  if (int e = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  if (int e =
+          posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), env.data());
       e != 0) {
     return run.systemError = e, run;
   }
