@@ -22,10 +22,10 @@ class PdfExportGuard {
   static std::atomic<bool> busy_;
 };
 
-// Longest a browser may take to print one document before it is killed. A document the page
-// warns about (2 MiB and up) prints in well under a minute here; this leaves room for a slow
-// machine without holding the engine forever for a browser that hangs.
-inline constexpr std::chrono::milliseconds kPdfBrowserTimeLimit = std::chrono::minutes(5);
+// Longest a browser may take to print one document before it is killed. Printing is slow on a
+// loaded machine: a 1 MB document outlasted five minutes on two cores shared with several
+// builds. The bound is there to free the engine from a browser that hangs, not to hurry one.
+inline constexpr std::chrono::milliseconds kPdfBrowserTimeLimit = std::chrono::minutes(15);
 
 // `export_markdown_pdf`: prints `html` to `outputPath` with a headless browser. Runs on a pool
 // thread (it blocks for the browser's whole run); answers null or one message.
