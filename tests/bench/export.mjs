@@ -4,7 +4,7 @@
 // host command alone given the same HTML, and Chromium alone on that HTML as a file.
 // Run: tests/bench/run.sh export.mjs [runs]
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { acceptDialog, chooseFileInDialog } from '../e2e/lib/dialogs.mjs';
 import { makeHome, startDriver } from '../e2e/lib/environment.mjs';
@@ -20,21 +20,29 @@ const pdf = path.join(home.docs, 'bench-1mb.pdf');
 const captured = path.join(home.home, 'captured.html');
 
 // Copies the engine's temporary page while the browser prints it (it is removed afterwards).
+// The host may still be writing it when it first appears: a copy counts once the file's size
+// has stayed the same between two looks.
 function startCapture() {
   let done = false;
+  let lastSize = -1;
   const timer = setInterval(() => {
     if (done) return;
     for (const dir of readdirSync(tmp).filter((n) => n.startsWith('lorvane-export-'))) {
       try {
         const html = readdirSync(path.join(tmp, dir)).find((n) => n.endsWith('.html'));
         if (!html) continue;
-        copyFileSync(path.join(tmp, dir, html), captured);
-        done = true;
+        const file = path.join(tmp, dir, html);
+        const size = statSync(file).size;
+        if (size === lastSize) {
+          copyFileSync(file, captured);
+          done = statSync(captured).size === size;
+        }
+        lastSize = size;
       } catch {
         // gone already
       }
     }
-  }, 20);
+  }, 50);
   return () => {
     clearInterval(timer);
     return done;
