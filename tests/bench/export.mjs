@@ -2,7 +2,7 @@
 // printing the same HTML file directly, runs interleaved. Three figures per run: the whole
 // export as the user waits for it (menu to success dialog, page composition included), the
 // host command alone given the same HTML, and Chromium alone on that HTML as a file.
-// Run: tests/bench/run.sh export.mjs [runs]
+// Run: tests/bench/run.sh export.mjs [runs] [MiB of Markdown, default 1]
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -11,12 +11,13 @@ import { makeHome, startDriver } from '../e2e/lib/environment.mjs';
 import { generateDocument } from './documents.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
+const mebibytes = Number(process.argv[3] ?? 1);
 const home = makeHome('lorvane-bench-export-');
 const tmp = path.join(home.home, 'tmp');
 mkdirSync(tmp);
 home.env.TMPDIR = tmp;
-const doc = home.write('bench-1mb.md', generateDocument(1 << 20));
-const pdf = path.join(home.docs, 'bench-1mb.pdf');
+const doc = home.write('bench.md', generateDocument(Math.round(mebibytes * (1 << 20))));
+const pdf = path.join(home.docs, 'bench.pdf');
 const captured = path.join(home.home, 'captured.html');
 
 // Copies the engine's temporary page while the browser prints it (it is removed afterwards).
