@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pdf_export/pdf_export.h"
 #include "core/startup/command_line.h"
 #include "core/startup/startup_messages.h"
 #include "shell/gtk/gtk_shell.h"
@@ -11,17 +12,14 @@ namespace {
 
 constexpr int kShellFailureStatus = 101;
 
-int runPdfSelftest() {
-  std::fprintf(stderr, "lorvane: %s\n", lorvane::kPdfSelftestUnavailable);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const lorvane::CommandLine commandLine = lorvane::parseCommandLine(args);
-  if (commandLine.mode == lorvane::StartMode::SelftestPdf) return runPdfSelftest();
+  if (commandLine.mode == lorvane::StartMode::SelftestPdf) {
+    return lorvane::runPdfSelftest(stdout, stderr);
+  }
   try {
     return lorvane::gtk::runShell(commandLine);
   } catch (const std::exception& error) {

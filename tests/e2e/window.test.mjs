@@ -97,8 +97,10 @@ describe('process end', () => {
   });
 
   it('takes the PDF self-test switch anywhere, exactly, and opens no window', async () => {
-    const result = await run(['a.md', '--selftest-pdf'], home.env);
-    assert.notEqual(result.code, 0);
-    assert.match(result.output, /selftest-pdf/);
+    // No display at all: the self-test must not need one.
+    const { DISPLAY, ...noDisplay } = home.env;
+    const result = await run(['a.md', '--selftest-pdf'], { ...noDisplay, WAYLAND_DISPLAY: '' });
+    assert.equal(result.code, 0, result.output);
+    assert.match(result.output, /^OK: .*lorvane-selftest-export\.pdf\n$/);
   });
 });

@@ -19,7 +19,6 @@ inline constexpr std::string_view kExportFailedPrefix = "导出任务失败: ";
 // What was thrown; followed by its own text in full-width parentheses when it has one.
 inline constexpr std::string_view kTaskAborted = "后台任务异常终止";
 
-inline constexpr std::string_view kPdfExportUnavailable = "PDF 导出尚未提供";
 // Followed by the desktop's own error text.
 inline constexpr std::string_view kOpenFailedPrefix = "打开失败: ";
 

@@ -6,6 +6,7 @@
 #include "core/command/command_args.h"
 #include "core/command/command_messages.h"
 #include "core/command/open_path.h"
+#include "core/pdf_export/pdf_export.h"
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
 #include "core/workspace/workspace_commands.h"
@@ -50,9 +51,9 @@ const std::array<CommandSpec, 12> kCommands{{
      }},
     {"export_markdown_pdf", RunsOn::Task, kExportFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
-       a.string("html");
-       a.string("outputPath");
-       return [] { return Outcome::failure(std::string(kPdfExportUnavailable)); };
+       return [html = a.string("html"), outputPath = a.string("outputPath")] {
+         return exportMarkdownPdf(html, outputPath);
+       };
      }},
     {"read_text_file",
      RunsOn::Window,

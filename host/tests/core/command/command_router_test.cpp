@@ -177,9 +177,16 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
   EXPECT_EQ(answer->error(), "扫描任务失败: 后台任务异常终止");
 }
 
-TEST_F(CommandRouterTest, ExportingPdfAnswersThatItIsNotProvided) {
-  const auto answer = call("export_markdown_pdf", {{"html", "<p>"}, {"outputPath", "/tmp/a.pdf"}});
-  EXPECT_EQ(answer->error(), "PDF 导出尚未提供");
+TEST_F(CommandRouterTest, ExportingPdfRunsTheEngineOnThePool) {
+  std::optional<Outcome> answer;
+  router.dispatch("export_markdown_pdf", {{"html", " \u3000"}, {"outputPath", "/tmp/a.PDF"}},
+                  [&](Outcome o) { answer = std::move(o); });
+  EXPECT_FALSE(answer) << "answered before its job ran";
+  pool.runAll();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->error(), "导出内容为空");
+  EXPECT_EQ(call("export_markdown_pdf", {{"html", "<p>"}, {"outputPath", "/tmp/a.PDF"}})->error(),
+            "输出路径必须是 .pdf 文件");
 }
 
 TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {

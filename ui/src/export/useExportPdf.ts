@@ -1,0 +1,82 @@
+// The root's export operation and the success dialog's state, for App.vue to wire.
+import { ref, type Ref } from 'vue';
+import { command } from '@/ipc/commands';
+import { dialogs, isDesktopShell } from '@/ipc/shell';
+import { documentFolder } from '@/paths/pagePaths';
+import { exportActivity, exportBusy, exportPercent } from './exportProgress';
+import { exportToPdf, type PdfExportServices } from './exportToPdf';
+import { EXPORT_MESSAGES } from './messages';
+
+export const hostExportServices: PdfExportServices = {
+  isDesktop: isDesktopShell,
+  ask: (message, title) => dialogs.ask(message, title),
+  chooseOutput: (defaultPath) =>
+    dialogs.saveFile({
+      title: EXPORT_MESSAGES.saveDialogTitle,
+      defaultPath,
+      filters: [{ name: EXPORT_MESSAGES.pdfFilterName, extensions: ['pdf'] }],
+    }),
+  print: (html, outputPath) => command('export_markdown_pdf', { html, outputPath }),
+};
+
+export interface ExportPdfOptions {
+  activePath: Ref<string>;
+  activeText: Ref<string>;
+  flushParagraph: Ref<boolean>;
+  reportError(reason: unknown): void;
+  isDesktop(): boolean;
+  openPath(path: string): Promise<unknown>;
+  services?: PdfExportServices;
+}
+
+export function useExportPdf(options: ExportPdfOptions) {
+  const services = options.services ?? hostExportServices;
+  const successOpen = ref(false);
+  const successPath = ref('');
+
+  /** The menu's export: only for an active document with a path and text, one at a time. */
+  async function exportPdf(): Promise<void> {
+    if (exportBusy.value || options.activePath.value === '' || options.activeText.value === '') return;
+    try {
+      const result = await exportToPdf(
+        {
+          mdPath: options.activePath.value,
+          markdown: options.activeText.value,
+          flushParagraph: options.flushParagraph.value,
+        },
+        services,
+      );
+      if (result.status !== 'success') return;
+      successPath.value = result.outputPath;
+      successOpen.value = true;
+    } catch (reason) {
+      options.reportError(reason instanceof Error ? reason.message : reason);
+    }
+  }
+
+  async function open(path: string): Promise<void> {
+    if (!options.isDesktop()) {
+      options.reportError(EXPORT_MESSAGES.openDesktopOnly);
+      return;
+    }
+    try {
+      await options.openPath(path);
+    } catch (reason) {
+      options.reportError(reason);
+    }
+  }
+
+  return {
+    exportBusy,
+    exportPercent,
+    exportActivity,
+    successOpen,
+    successPath,
+    exportPdf,
+    openPdf: () => open(successPath.value),
+    openPdfFolder: () => open(documentFolder(successPath.value)),
+    closeSuccess: () => {
+      successOpen.value = false;
+    },
+  };
+}
