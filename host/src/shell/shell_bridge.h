@@ -8,6 +8,7 @@
 #include "core/command/outcome.h"
 #include "core/json.h"
 #include "shell/dialogs.h"
+#include "shell/updater.h"
 #include "shell/window_control.h"
 
 namespace lorvane {
@@ -18,8 +19,9 @@ class ShellBridge {
  public:
   using Reply = std::function<void(Outcome)>;
 
-  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs)
-      : window_(window), opener_(opener), dialogs_(dialogs) {}
+  // Without an updater the update operations answer that this build does not provide them.
+  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs, Updater* updater = nullptr)
+      : window_(window), opener_(opener), dialogs_(dialogs), updater_(updater) {}
 
   // Answers through `reply` exactly once, on the main thread: before returning for most
   // operations, later for those that wait on the user (the dialogs).
@@ -29,6 +31,7 @@ class ShellBridge {
   WindowControl& window_;
   Opener& opener_;
   Dialogs& dialogs_;
+  Updater* updater_;
   // Shared with the answer of the open file dialog, which may outlive a call.
   std::shared_ptr<bool> fileDialogOpen_ = std::make_shared<bool>(false);
 };

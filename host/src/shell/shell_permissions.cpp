@@ -8,7 +8,7 @@ namespace {
 
 // Only what the page needs; changing the window's geometry from script (set_position,
 // set_size and the like) is deliberately absent.
-constexpr std::array<std::string_view, 31> kPermitted{
+constexpr std::array<std::string_view, 36> kPermitted{
     "app.name",
     "app.version",
     "app.identifier",
@@ -40,6 +40,11 @@ constexpr std::array<std::string_view, 31> kPermitted{
     "dialog.message",
     "dialog.open",
     "dialog.save",
+    "updater.check",
+    "updater.download",
+    "updater.install",
+    "updater.download_and_install",
+    "updater.close",
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/app_version.h"
+
 namespace lorvane {
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
             (std::vector<std::string>{"minimize", "toggle_maximize", "fullscreen",
                                       "title:a.md - Lorvane", "intercept_close", "close_at_once"}));
   EXPECT_EQ(callNow("window.is_maximized", Json::object()).value(), Json(false));
-  EXPECT_EQ(callNow("app.version", Json::object()).value(), Json("0.1.11"));
+  EXPECT_EQ(callNow("app.version", Json::object()).value(), Json(LORVANE_VERSION));
 }
 
 TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {

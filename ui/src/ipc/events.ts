@@ -3,12 +3,19 @@
 import { listen } from './channel';
 import type { DocumentChange } from './records';
 
+/** The updater's download of one update, named by its handle. */
+export type UpdaterDownloadEvent =
+  | { handle: number; event: 'started'; contentLength: number | null }
+  | { handle: number; event: 'progress'; chunkLength: number }
+  | { handle: number; event: 'finished' };
+
 export interface HostEvents {
   'workspace-fs-changed': null;
   'document-fs-changed': DocumentChange;
   'window-close-requested': null;
   'window-resized': { width: number; height: number; maximized: boolean; fullscreen: boolean };
   'window-file-drop': { paths: string[] };
+  'updater-download': UpdaterDownloadEvent;
 }
 
 /** Listens to one host event; returns the function that stops listening. */

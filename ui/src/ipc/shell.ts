@@ -30,6 +30,13 @@ export interface MessageDialogOptions {
   buttons?: 'ok' | 'yesNo';
 }
 
+/** An update the shell's updater found; `handle` names it in the later calls. */
+export interface UpdateOffer {
+  handle: number;
+  version: string;
+  notes: string;
+}
+
 export interface ShellOperations {
   'app.name': { args: NoArgs; result: string };
   'app.version': { args: NoArgs; result: string };
@@ -48,6 +55,10 @@ export interface ShellOperations {
   'dialog.open': { args: OpenDialogOptions; result: string | string[] | null };
   'dialog.save': { args: SaveDialogOptions; result: string | null };
   'dialog.message': { args: MessageDialogOptions; result: boolean };
+  'updater.check': { args: NoArgs; result: UpdateOffer | null };
+  'updater.download': { args: { handle: number }; result: null };
+  'updater.install': { args: { handle: number }; result: null };
+  'updater.close': { args: { handle: number }; result: null };
 }
 
 export type ShellOperation = keyof ShellOperations;
