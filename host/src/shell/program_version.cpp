@@ -12,7 +12,8 @@ namespace lorvane {
 
 std::string_view programVersion() {
   const char* version = versionStamp + kVersionStampMarker.size();
-  return std::string_view(version, strnlen(version, kVersionStampSize - kVersionStampMarker.size()));
+  return std::string_view(version,
+                          strnlen(version, kVersionStampSize - kVersionStampMarker.size()));
 }
 
 }  // namespace lorvane

@@ -249,8 +249,8 @@ void activate(GtkApplication* application, gpointer data) {
   if (activation->shell) return;
   // Nothing may be thrown through GLib's frames: the failure is carried out of the loop.
   try {
-    activation->shell = std::make_unique<Shell>(application, activation->commandLine,
-                                                activation->restart);
+    activation->shell =
+        std::make_unique<Shell>(application, activation->commandLine, activation->restart);
   } catch (const std::exception& error) {
     activation->error = error.what();
     g_application_quit(G_APPLICATION(application));
@@ -280,7 +280,8 @@ int runShell(const CommandLine& commandLine) {
   if (activation.error) throw ShellStartError(*activation.error);
   if (activation.restart) {
     // The new version starts once this one has let go of its window and its storage.
-    if (auto failure = update::startDetached(activation.restart->program, activation.restart->args)) {
+    if (auto failure =
+            update::startDetached(activation.restart->program, activation.restart->args)) {
       std::fprintf(stderr, "lorvane: %s\n", failure->c_str());
     }
   }

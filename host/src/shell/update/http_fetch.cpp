@@ -68,7 +68,8 @@ size_t onBody(char* data, size_t, size_t size, void* userData) {
 
 std::string_view hostPart(const std::string& url) {
   const size_t scheme = url.find("://");
-  return scheme == std::string::npos ? std::string_view() : std::string_view(url).substr(scheme + 3);
+  return scheme == std::string::npos ? std::string_view()
+                                     : std::string_view(url).substr(scheme + 3);
 }
 
 CurlPtr configured(const std::string& url, const TransferLimits& limits, Sink& sink) {
@@ -138,8 +139,9 @@ std::variant<std::string, std::string> fetchText(const std::string& url,
   Sink sink;
   sink.text = &body;
   CurlPtr curl = configured(url, limits, sink);
-  if (!curl) return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                            std::string(kNetworkFailedPrefix));
+  if (!curl)
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  std::string(kNetworkFailedPrefix));
   if (auto failure = perform(curl.get(), sink, kManifestWhat)) {
     return std::variant<std::string, std::string>(std::in_place_index<1>, std::move(*failure));
   }

@@ -28,7 +28,7 @@ std::string_view platformKey() {
 }
 
 std::variant<ManifestEntry, std::string> parseManifest(std::string_view text,
-                                                      std::string_view platform) {
+                                                       std::string_view platform) {
   // A real manifest nests three levels; building and freeing a deep one recurses per level.
   if (nestsDeeperThan(text, kMaxArgumentDepth)) return std::string(kManifestNotJson);
   const Json manifest = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -21,6 +21,6 @@ std::string_view platformKey();
 // Answers the entry for `platform`, or the message that says what is wrong with the text.
 // Whether the version is newer is the caller's question; the version only has to be one.
 std::variant<ManifestEntry, std::string> parseManifest(std::string_view text,
-                                                      std::string_view platform);
+                                                       std::string_view platform);
 
 }  // namespace lorvane::update

@@ -24,8 +24,8 @@ std::optional<std::vector<std::uint8_t>> base64(std::string_view text, const cha
   std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
   size_t length = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), ignore, &length,
-                        &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), ignore, &length, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size()) {
     return std::nullopt;
   }

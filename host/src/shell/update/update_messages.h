@@ -45,7 +45,8 @@ inline constexpr std::string_view kSignatureLegacy =
     "安装包签名使用了不受支持的旧格式（未预先哈希的 Ed 签名）";
 inline constexpr std::string_view kSignatureOtherKey = "安装包签名所用的密钥与内置公钥不符";
 inline constexpr std::string_view kSignatureMismatch = "安装包签名校验失败：内容与签名不符";
-inline constexpr std::string_view kTrustedCommentMismatch = "安装包签名校验失败：可信注释与签名不符";
+inline constexpr std::string_view kTrustedCommentMismatch =
+    "安装包签名校验失败：可信注释与签名不符";
 inline constexpr std::string_view kPublicKeyInvalid = "内置的更新公钥无效";
 
 // The handle and the disk.

@@ -69,8 +69,9 @@ UpdaterService::UpdaterService(UpdateSettings settings, EventEmitter& events, Up
 }
 
 void UpdaterService::answer(Done done, Outcome outcome) {
-  hooks_.toMainThread(
-      [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+  hooks_.toMainThread([done = std::move(done), outcome = std::move(outcome)]() mutable {
+    done(std::move(outcome));
+  });
 }
 
 void UpdaterService::check(Done done) {
@@ -163,8 +164,8 @@ void UpdaterService::runDownload(std::uint64_t handle, const std::shared_ptr<Pen
   if (!mkdtemp(folder.data())) return fail(std::string(kDiskFailedPrefix) + std::strerror(errno));
   pending->folder = folder;
   pending->package = folder + "/package.deb";
-  const int fd = ::open(pending->package.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd =
+      ::open(pending->package.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail(std::string(kDiskFailedPrefix) + std::strerror(errno));
 
   std::uint64_t unsent = 0;
@@ -192,7 +193,8 @@ void UpdaterService::runDownload(std::uint64_t handle, const std::shared_ptr<Pen
   if (failure) return fail(std::move(*failure));
   events_.emit(kDownloadEvent, Json{{"handle", handle}, {"event", "finished"}});
 
-  if (auto refused = verifyPackage(settings_.publicKey, pending->package, pending->entry.signature)) {
+  if (auto refused =
+          verifyPackage(settings_.publicKey, pending->package, pending->entry.signature)) {
     return fail(std::move(*refused));
   }
   pending->downloaded = true;

@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "shell/update/loopback_server.h"
 #include "shell/update/update_messages.h"
-#include "update/loopback_server.h"
 
 namespace lorvane::update {
 namespace {

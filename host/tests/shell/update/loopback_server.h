@@ -77,8 +77,9 @@ class LoopbackServer {
     const HttpReply reply = respond_(request.substr(start, request.find(' ', start) - start));
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nConnection: close\r\n";
     if (reply.sendLength) {
-      head += "Content-Length: " +
-              std::to_string(reply.declaredLength.value_or(reply.body.size())) + "\r\n";
+      head +=
+          "Content-Length: " + std::to_string(reply.declaredLength.value_or(reply.body.size())) +
+          "\r\n";
     }
     head += "\r\n";
     sendAll(client, head);

@@ -1,7 +1,6 @@
 #include "shell/update/minisign.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <string>
 #include <variant>
 
+#include "shell/update/signing.h"
 #include "shell/update/update_messages.h"
 #include "shell/update/update_settings.h"
-#include "update/signing.h"
 
 namespace lorvane::update {
 namespace {
@@ -78,8 +77,9 @@ TEST(Minisign, AcceptsOnlyTheSignatureOfTheSignedFileByTheKey) {
       {"empty", "", data, kSignatureMalformed},
       {"no trusted comment", edited(good, "trusted comment: ", "comment: "), data,
        kSignatureMalformed},
-      {"short signature line", edited(good, "untrusted comment: signature from minisign secret key\n",
-                                      "untrusted comment: x\nRUQ=\n"),
+      {"short signature line",
+       edited(good, "untrusted comment: signature from minisign secret key\n",
+              "untrusted comment: x\nRUQ=\n"),
        data, kSignatureMalformed},
       {"public key instead of a signature", signer.publicKeySetting(), data, kSignatureMalformed},
   };
@@ -110,8 +110,8 @@ TEST(Minisign, ReadsPublicKeysInTheSettingsForm) {
 }
 
 TEST(Minisign, DigestsAFileAsTheWholeOfItsBytes) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("lorvane-digest-" + std::to_string(::getpid()));
+  const auto path =
+      std::filesystem::temp_directory_path() / ("lorvane-digest-" + std::to_string(::getpid()));
   const std::string data(300000, 'q');
   std::ofstream(path, std::ios::binary) << data;
   Blake2b512 whole;

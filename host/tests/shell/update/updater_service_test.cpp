@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/update/loopback_server.h"
+#include "shell/update/signing.h"
 #include "shell/update/update_messages.h"
-#include "update/loopback_server.h"
-#include "update/signing.h"
 
 namespace lorvane::update {
 namespace {
@@ -104,7 +104,8 @@ TEST(UpdaterService, DownloadsAndVerifiesOrRefusesThePackage) {
   };
   const Case cases[] = {
       {"good", f.key.sign(f.package), f.package, ""},
-      {"tampered", f.key.sign(f.package), f.package.substr(1) + "x", std::string(kSignatureMismatch)},
+      {"tampered", f.key.sign(f.package), f.package.substr(1) + "x",
+       std::string(kSignatureMismatch)},
       {"another key", stranger.sign(f.package), f.package, std::string(kSignatureOtherKey)},
       {"malformed signature", "bm90IGEgc2lnbmF0dXJl", f.package, std::string(kSignatureMalformed)},
   };

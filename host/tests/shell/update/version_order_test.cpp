@@ -13,10 +13,17 @@ struct Ordered {
 // Each pair in order, lower first; the update check offers `higher` to a program at `lower`.
 TEST(VersionOrder, OrdersReleasesAndPreReleases) {
   const Ordered cases[] = {
-      {"0.1.11", "0.2.0"},           {"0.1.9", "0.1.11"},           {"0.1.11", "0.1.12"},
-      {"0.9.99", "1.0.0"},           {"1.0.0-beta", "1.0.0"},       {"1.0.0-alpha", "1.0.0-alpha.1"},
-      {"1.0.0-alpha.2", "1.0.0-alpha.10"}, {"1.0.0-1", "1.0.0-alpha"}, {"1.0.0-alpha", "1.0.0-beta"},
-      {"1.0.0-rc.1", "1.0.0"},       {"0.1.11", "18446744073709551615.0.0"},
+      {"0.1.11", "0.2.0"},
+      {"0.1.9", "0.1.11"},
+      {"0.1.11", "0.1.12"},
+      {"0.9.99", "1.0.0"},
+      {"1.0.0-beta", "1.0.0"},
+      {"1.0.0-alpha", "1.0.0-alpha.1"},
+      {"1.0.0-alpha.2", "1.0.0-alpha.10"},
+      {"1.0.0-1", "1.0.0-alpha"},
+      {"1.0.0-alpha", "1.0.0-beta"},
+      {"1.0.0-rc.1", "1.0.0"},
+      {"0.1.11", "18446744073709551615.0.0"},
   };
   for (const Ordered& pair : cases) {
     const auto lower = parseVersion(pair.lower);
@@ -28,7 +35,8 @@ TEST(VersionOrder, OrdersReleasesAndPreReleases) {
 }
 
 TEST(VersionOrder, TreatsSpellingsOfOneVersionAsEqual) {
-  const Ordered cases[] = {{"0.1.11", "v0.1.11"}, {"1.0.0+build.7", "1.0.0"}, {"1.0.0-rc.1+x", "1.0.0-rc.1"}};
+  const Ordered cases[] = {
+      {"0.1.11", "v0.1.11"}, {"1.0.0+build.7", "1.0.0"}, {"1.0.0-rc.1+x", "1.0.0-rc.1"}};
   for (const Ordered& pair : cases) {
     const auto a = parseVersion(pair.lower);
     const auto b = parseVersion(pair.higher);
@@ -38,10 +46,10 @@ TEST(VersionOrder, TreatsSpellingsOfOneVersionAsEqual) {
 }
 
 TEST(VersionOrder, RefusesWhatIsNotAVersion) {
-  const char* cases[] = {"",       "1.2",     "1.2.3.4",  "01.2.3",   "1.02.3",   "1.2.x",
-                         " 1.2.3", "1.2.3 ",  "1.2.3-",   "1.2.3-a..b", "-1.2.3", "1.2.3+",
-                         "+1.2.3", "1.2.3-01", "18446744073709551616.0.0", "v", "1..3",
-                         "1.2.3-é"};
+  const char* cases[] = {"",       "1.2",    "1.2.3.4", "01.2.3",   "1.02.3",
+                         "1.2.x",  " 1.2.3", "1.2.3 ",  "1.2.3-",   "1.2.3-a..b",
+                         "-1.2.3", "1.2.3+", "+1.2.3",  "1.2.3-01", "18446744073709551616.0.0",
+                         "v",      "1..3",   "1.2.3-é"};
   for (const char* text : cases) EXPECT_FALSE(parseVersion(text)) << '"' << text << '"';
 }
 
