@@ -413,3 +413,56 @@ TEST_F(ShellBridgeTest, OpensOrRevealsOnlyPathsThatExist) {
 
 }  // namespace
 }  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// Answers every updater call at once and remembers what it was asked.
+struct RecordingUpdater : Updater {
+  std::vector<std::string> calls;
+  void check(Done done) override {
+    calls.push_back("check");
+    done(Outcome::success(nullptr));
+  }
+  void download(std::uint64_t handle, Done done) override {
+    calls.push_back("download " + std::to_string(handle));
+    done(Outcome::success(nullptr));
+  }
+  void install(std::uint64_t handle, Done done) override {
+    calls.push_back("install " + std::to_string(handle));
+    done(Outcome::success(nullptr));
+  }
+  void close(std::uint64_t handle) override { calls.push_back("close " + std::to_string(handle)); }
+};
+
+TEST(ShellBridgeUpdater, RoutesTheUpdaterCallsByHandleAndRefusesBadOnes) {
+  RecordingWindow window;
+  RecordingOpener opener;
+  PendingDialogs dialogs;
+  RecordingUpdater updater;
+  ShellBridge bridge{window, opener, dialogs, &updater};
+  ShellBridge without{window, opener, dialogs};
+  const auto call = [](ShellBridge& b, std::string_view op, const Json& args) {
+    Answers answers;
+    b.call(op, args, answers.reply());
+    EXPECT_EQ(answers.received.size(), 1u) << op;
+    const Outcome& outcome = answers.received.front();
+    return outcome.ok() ? outcome.value().dump() : outcome.error();
+  };
+  EXPECT_EQ(call(without, "updater.check", Json::object()), "此版本尚未提供: updater.check");
+  EXPECT_EQ(call(bridge, "updater.check", Json::object()), "null");
+  EXPECT_EQ(call(bridge, "updater.download", Json{{"handle", 7}}), "null");
+  EXPECT_EQ(call(bridge, "updater.download_and_install", Json{{"handle", 8}}), "null");
+  EXPECT_EQ(call(bridge, "updater.close", Json{{"handle", 7}}), "null");
+  for (const Json& handle :
+       {Json("7"), Json(-1), Json(1.5), Json(nullptr), Json(9007199254740992ull)}) {
+    EXPECT_EQ(call(bridge, "updater.install", Json{{"handle", handle}}),
+              "调用 updater.install 的参数 handle 应为整数")
+        << handle.dump();
+  }
+  EXPECT_EQ(updater.calls, (std::vector<std::string>{"check", "download 7", "download 8",
+                                                     "install 8", "close 7"}));
+}
+
+}  // namespace
+}  // namespace lorvane
