@@ -217,6 +217,8 @@ void UpdaterService::runInstall(const std::shared_ptr<Pending>& pending, Done do
   const std::string program = runningProgramPath();
   if (!failure && program.empty()) failure = std::string(kInstallFailedPrefix) + "/proc/self/exe";
   if (!failure) failure = installPackage(pending->package, program);
+  // Installed: the package has no further use, and the restart leaves no one to remove it.
+  if (!failure) pending->removeFiles();
   release(pending);
   if (failure) {
     answer(std::move(done), Outcome::failure(std::move(*failure)));
