@@ -1,9 +1,24 @@
+import { readFileSync } from 'node:fs';
 import { fileURLToPath, URL } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import vue from '@vitejs/plugin-vue';
 
+// The version is written once, in VERSION at the top of the tree; package.json must agree, so
+// npm's idea of the version is never a second one.
+function productVersion(): string {
+  const version = readFileSync(new URL('../VERSION', import.meta.url), 'utf8').trim();
+  const pkg = JSON.parse(readFileSync(new URL('./package.json', import.meta.url), 'utf8')) as {
+    version: string;
+  };
+  if (pkg.version !== version) {
+    throw new Error(`ui/package.json has version ${pkg.version}, VERSION has ${version}; they must agree`);
+  }
+  return version;
+}
+
 export default defineConfig({
   plugins: [vue()],
+  define: { __LORVANE_VERSION__: JSON.stringify(productVersion()) },
   base: '/',
   resolve: {
     alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },

@@ -3,6 +3,7 @@
 # files and the icon. Usage: tests/packaging/check-deb.sh <build folder>
 set -euo pipefail
 build="$1"
+version="$(cat "$(dirname "${BASH_SOURCE[0]}")/../../VERSION")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work" >/dev/null)
@@ -10,7 +11,8 @@ deb="$(ls "$work"/lorvane-desktop_*_*.deb)"
 dpkg-deb -x "$deb" "$work/root"
 fail=0
 check() { if eval "$2"; then echo "ok - $1"; else echo "not ok - $1"; fail=1; fi; }
-check "package name and version" '[ "$(dpkg-deb -f "$deb" Package Version | tr "\n" " ")" = "Package: lorvane-desktop Version: 0.1.11 " ]'
+check "package name and version" '[ "$(dpkg-deb -f "$deb" Package Version | tr "\n" " ")" = "Package: lorvane-desktop Version: $version " ]'
+check "depends on the updater's libraries" 'dpkg-deb -f "$deb" Depends | grep -q "libcurl4" && dpkg-deb -f "$deb" Depends | grep -q "libsodium23"'
 check "program installed" '[ -x "$work/root/usr/bin/lorvane" ]'
 desktop="$work/root/usr/share/applications/lorvane.desktop"
 check "desktop entry takes a file path" 'grep -qx "Exec=lorvane %f" "$desktop"'

@@ -1,10 +1,10 @@
 #pragma once
 
-// The product's identity, built into the program.
+// The product's identity, built into the program. Its version is programVersion()
+// (shell/program_version.h), taken from the tree's VERSION file.
 namespace lorvane::identity {
 
 inline constexpr const char* kProductName = "Lorvane";
-inline constexpr const char* kVersion = "0.1.11";
 inline constexpr const char* kDescription = "Lorvane — Markdown reader";
 inline constexpr const char* kMaker = "Tessmoor";
 inline constexpr const char* kPackageName = "lorvane-desktop";

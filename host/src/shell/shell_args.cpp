@@ -43,6 +43,20 @@ bool ShellArgs::boolean(const char* key) const {
   return value->get<bool>();
 }
 
+std::int64_t ShellArgs::integer(const char* key, std::int64_t min, std::int64_t max) const {
+  const Json* value = find(key);
+  if (!value || !value->is_number_integer()) wrong(key, kIntegerType);
+  if (value->is_number_unsigned()) {
+    const auto number = value->get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(max)) wrong(key, kIntegerType);
+    if (static_cast<std::int64_t>(number) < min) wrong(key, kIntegerType);
+    return static_cast<std::int64_t>(number);
+  }
+  const auto number = value->get<std::int64_t>();
+  if (number < min || number > max) wrong(key, kIntegerType);
+  return number;
+}
+
 std::string ShellArgs::optionalString(const char* key, size_t maxBytes) const {
   const Json* value = find(key);
   if (!value) return {};

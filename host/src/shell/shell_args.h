@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ class ShellArgs {
   // A string longer than maxBytes is refused.
   std::string string(const char* key, size_t maxBytes = kUnbounded) const;
   bool boolean(const char* key) const;
+  // A whole number from min to max; anything else, fractions included, is refused.
+  std::int64_t integer(const char* key, std::int64_t min, std::int64_t max) const;
   std::string optionalString(const char* key, size_t maxBytes = kUnbounded) const;
   bool optionalBoolean(const char* key, bool fallback) const;
   // The value under `key`, or nullptr when absent or null.

@@ -9,6 +9,7 @@
 #include "shell/app_identity.h"
 #include "shell/dialog_requests.h"
 #include "shell/page_origin.h"
+#include "shell/program_version.h"
 #include "shell/shell_args.h"
 #include "shell/shell_messages.h"
 #include "shell/shell_permissions.h"
@@ -21,6 +22,7 @@ struct Call {
   Opener& opener;
   Dialogs& dialogs;
   NativeMenu& menu;
+  Updater* updater;
   const std::shared_ptr<bool>& fileDialogOpen;
   std::string_view operation;
   const Json& args;
@@ -80,8 +82,11 @@ std::string containingFolder(const std::string& path) {
   return path.substr(0, std::max<size_t>(slash, 1));
 }
 
+Outcome version(const Call&) {
+  return Outcome::success(std::string(programVersion()));
+}
+
 constexpr const char* const* kProductName = &identity::kProductName;
-constexpr const char* const* kVersion = &identity::kVersion;
 constexpr const char* const* kIdentifier = &identity::kIdentifier;
 
 // One file dialog at a time: a second would stack on the first, and the page's answers
@@ -121,6 +126,52 @@ void saveDialog(const Call& call, Reply reply) {
   });
 }
 
+// The updater's operations; a build without one answers as for any service it lacks.
+bool claimUpdater(const Call& call, const Reply& reply) {
+  if (call.updater) return true;
+  reply(Outcome::failure(std::string(kCallNotProvidedPrefix) + std::string(call.operation)));
+  return false;
+}
+
+std::uint64_t updateHandle(const Call& call) {
+  return static_cast<std::uint64_t>(call.reader().integer("handle", 0, kMaxUpdateHandle));
+}
+
+void updaterCheck(const Call& call, Reply reply) {
+  if (claimUpdater(call, reply)) call.updater->check(std::move(reply));
+}
+
+void updaterDownload(const Call& call, Reply reply) {
+  const std::uint64_t handle = updateHandle(call);
+  if (claimUpdater(call, reply)) call.updater->download(handle, std::move(reply));
+}
+
+void updaterInstall(const Call& call, Reply reply) {
+  const std::uint64_t handle = updateHandle(call);
+  if (claimUpdater(call, reply)) call.updater->install(handle, std::move(reply));
+}
+
+// Download, then install only once the package has verified.
+void updaterDownloadAndInstall(const Call& call, Reply reply) {
+  const std::uint64_t handle = updateHandle(call);
+  if (!claimUpdater(call, reply)) return;
+  Updater* updater = call.updater;
+  updater->download(handle, [updater, handle, reply = std::move(reply)](Outcome outcome) {
+    if (!outcome.ok()) {
+      reply(std::move(outcome));
+      return;
+    }
+    updater->install(handle, reply);
+  });
+}
+
+void updaterClose(const Call& call, Reply reply) {
+  const std::uint64_t handle = updateHandle(call);
+  if (!claimUpdater(call, reply)) return;
+  call.updater->close(handle);
+  reply(Outcome::success(nullptr));
+}
+
 void messageDialog(const Call& call, Reply reply) {
   call.dialogs.showMessage(
       readMessageArgs(call.operation, call.args),
@@ -147,9 +198,9 @@ Outcome setMenuChecks(const Call& call) {
 
 constexpr Operation kOperations[] = {
     {"app.name", constant<kProductName>},
-    {"app.version", constant<kVersion>},
+    {"app.version", version},
     {"app.identifier", constant<kIdentifier>},
-    {"app.shell_version", constant<kVersion>},
+    {"app.shell_version", version},
     {"window.title", query<&WindowControl::title>},
     {"window.is_maximized", query<&WindowControl::isMaximized>},
     {"window.is_minimized", query<&WindowControl::isMinimized>},
@@ -215,6 +266,11 @@ constexpr Operation kOperations[] = {
      [](const Call& c) {
        return Outcome::success(sizeJson(c.menu.place(readMenuPlacement(c.operation, c.args))));
      }},
+    {"updater.check", updaterCheck},
+    {"updater.download", updaterDownload},
+    {"updater.install", updaterInstall},
+    {"updater.download_and_install", updaterDownloadAndInstall},
+    {"updater.close", updaterClose},
 };
 
 }  // namespace
@@ -226,7 +282,7 @@ void ShellBridge::call(std::string_view operation, const Json& args, Reply reply
   }
   for (const Operation& entry : kOperations) {
     if (entry.name != operation) continue;
-    const Call call{window_, opener_, dialogs_, menu_, fileDialogOpen_, operation, args};
+    const Call call{window_, opener_, dialogs_, menu_, updater_, fileDialogOpen_, operation, args};
     try {
       if (entry.now) {
         reply(entry.now(call));

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "shell/dialogs.h"
 #include "shell/native_menu.h"
+#include "shell/updater.h"
 #include "shell/window_control.h"
 
 namespace lorvane {
@@ -19,8 +20,10 @@ class ShellBridge {
  public:
   using Reply = std::function<void(Outcome)>;
 
-  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs, NativeMenu& menu)
-      : window_(window), opener_(opener), dialogs_(dialogs), menu_(menu) {}
+  // Without an updater the update operations answer that this build does not provide them.
+  ShellBridge(WindowControl& window, Opener& opener, Dialogs& dialogs, NativeMenu& menu,
+              Updater* updater = nullptr)
+      : window_(window), opener_(opener), dialogs_(dialogs), menu_(menu), updater_(updater) {}
 
   // Answers through `reply` exactly once, on the main thread: before returning for most
   // operations, later for those that wait on the user (the dialogs).
@@ -31,6 +34,7 @@ class ShellBridge {
   Opener& opener_;
   Dialogs& dialogs_;
   NativeMenu& menu_;
+  Updater* updater_;
   // Shared with the answer of the open file dialog, which may outlive a call.
   std::shared_ptr<bool> fileDialogOpen_ = std::make_shared<bool>(false);
 };

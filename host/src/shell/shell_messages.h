@@ -25,6 +25,7 @@ inline std::string callArgumentTooLong(std::string_view operation, std::string_v
 }
 // What a wrong argument should have been, besides the types the commands name.
 inline constexpr std::string_view kBooleanType = "布尔值";
+inline constexpr std::string_view kIntegerType = "整数";
 inline constexpr std::string_view kFilterListShape =
     "由 {name: 字符串, extensions: 字符串数组} 组成的列表";
 inline std::string plainExtensionInsteadOf(std::string_view given) {

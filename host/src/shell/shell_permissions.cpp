@@ -8,7 +8,7 @@ namespace {
 
 // Only what the page needs; changing the window's geometry from script (set_position,
 // set_size and the like) is deliberately absent.
-constexpr std::array<std::string_view, 35> kPermitted{
+constexpr std::array<std::string_view, 40> kPermitted{
     "app.name",
     "app.version",
     "app.identifier",
@@ -44,6 +44,11 @@ constexpr std::array<std::string_view, 35> kPermitted{
     "menu.set_checked",
     "menu.checked_items",
     "menu.place",
+    "updater.check",
+    "updater.download",
+    "updater.install",
+    "updater.download_and_install",
+    "updater.close",
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/app_version.h"
+
 namespace lorvane {
 namespace {
 
@@ -173,7 +175,7 @@ TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
             (std::vector<std::string>{"minimize", "toggle_maximize", "fullscreen",
                                       "title:a.md - Lorvane", "intercept_close", "close_at_once"}));
   EXPECT_EQ(callNow("window.is_maximized", Json::object()).value(), Json(false));
-  EXPECT_EQ(callNow("app.version", Json::object()).value(), Json("0.1.11"));
+  EXPECT_EQ(callNow("app.version", Json::object()).value(), Json(LORVANE_VERSION));
 }
 
 TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
@@ -494,6 +496,60 @@ TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
 
   EXPECT_FALSE(callNow("menu.place", {{"x", 1}, {"y", 0}, {"height", 32}}).ok());
   EXPECT_TRUE(menu.placed.empty());
+}
+
+}  // namespace
+}  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// Answers every updater call at once and remembers what it was asked.
+struct RecordingUpdater : Updater {
+  std::vector<std::string> calls;
+  void check(Done done) override {
+    calls.push_back("check");
+    done(Outcome::success(nullptr));
+  }
+  void download(std::uint64_t handle, Done done) override {
+    calls.push_back("download " + std::to_string(handle));
+    done(Outcome::success(nullptr));
+  }
+  void install(std::uint64_t handle, Done done) override {
+    calls.push_back("install " + std::to_string(handle));
+    done(Outcome::success(nullptr));
+  }
+  void close(std::uint64_t handle) override { calls.push_back("close " + std::to_string(handle)); }
+};
+
+TEST(ShellBridgeUpdater, RoutesTheUpdaterCallsByHandleAndRefusesBadOnes) {
+  RecordingWindow window;
+  RecordingOpener opener;
+  PendingDialogs dialogs;
+  RecordingMenu menu;
+  RecordingUpdater updater;
+  ShellBridge bridge{window, opener, dialogs, menu, &updater};
+  ShellBridge without{window, opener, dialogs, menu};
+  const auto call = [](ShellBridge& b, std::string_view op, const Json& args) {
+    Answers answers;
+    b.call(op, args, answers.reply());
+    EXPECT_EQ(answers.received.size(), 1u) << op;
+    const Outcome& outcome = answers.received.front();
+    return outcome.ok() ? outcome.value().dump() : outcome.error();
+  };
+  EXPECT_EQ(call(without, "updater.check", Json::object()), "此版本尚未提供: updater.check");
+  EXPECT_EQ(call(bridge, "updater.check", Json::object()), "null");
+  EXPECT_EQ(call(bridge, "updater.download", Json{{"handle", 7}}), "null");
+  EXPECT_EQ(call(bridge, "updater.download_and_install", Json{{"handle", 8}}), "null");
+  EXPECT_EQ(call(bridge, "updater.close", Json{{"handle", 7}}), "null");
+  for (const Json& handle :
+       {Json("7"), Json(-1), Json(1.5), Json(nullptr), Json(9007199254740992ull)}) {
+    EXPECT_EQ(call(bridge, "updater.install", Json{{"handle", handle}}),
+              "调用 updater.install 的参数 handle 应为整数")
+        << handle.dump();
+  }
+  EXPECT_EQ(updater.calls, (std::vector<std::string>{"check", "download 7", "download 8",
+                                                     "install 8", "close 7"}));
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 import { listen } from './channel';
 import type { DocumentChange } from './records';
 
+/** The updater's download of one update, named by its handle. */
+export type UpdaterDownloadEvent =
+  | { handle: number; event: 'started'; contentLength: number | null }
+  | { handle: number; event: 'progress'; chunkLength: number }
+  | { handle: number; event: 'finished' };
+
 export interface HostEvents {
   'workspace-fs-changed': null;
   'document-fs-changed': DocumentChange;
@@ -11,6 +17,7 @@ export interface HostEvents {
   'window-file-drop': { paths: string[] };
   /** An item of the window menu was chosen. */
   'menu-command': { id: string };
+  'updater-download': UpdaterDownloadEvent;
 }
 
 /** Listens to one host event; returns the function that stops listening. */

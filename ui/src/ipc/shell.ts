@@ -47,6 +47,13 @@ export interface NativeMenuPlacement {
   background: string;
 }
 
+/** An update the shell's updater found; `handle` names it in the later calls. */
+export interface UpdateOffer {
+  handle: number;
+  version: string;
+  notes: string;
+}
+
 export interface ShellOperations {
   'app.name': { args: NoArgs; result: string };
   'app.version': { args: NoArgs; result: string };
@@ -69,6 +76,10 @@ export interface ShellOperations {
   'menu.set_checked': { args: { checks: Record<string, boolean> }; result: null };
   'menu.checked_items': { args: NoArgs; result: string[] };
   'menu.place': { args: NativeMenuPlacement; result: { width: number; height: number } };
+  'updater.check': { args: NoArgs; result: UpdateOffer | null };
+  'updater.download': { args: { handle: number }; result: null };
+  'updater.install': { args: { handle: number }; result: null };
+  'updater.close': { args: { handle: number }; result: null };
 }
 
 export type ShellOperation = keyof ShellOperations;

@@ -3,22 +3,27 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/command/command_router.h"
 #include "core/command/launch_file_state.h"
 #include "core/command/thread_pool.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
+#include "shell/app_version.h"
 #include "shell/gtk/file_drop.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/gtk_dialogs.h"
 #include "shell/gtk/gtk_native_menu.h"
+#include "shell/gtk/main_thread.h"
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
@@ -26,6 +31,8 @@
 #include "shell/page_origin.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_messages.h"
+#include "shell/update/install.h"
+#include "shell/update/updater_service.h"
 
 namespace lorvane::gtk {
 namespace {
@@ -118,7 +125,8 @@ void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
       G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer viewData) {
         WebKitApplicationInfo* info = webkit_application_info_new();
         webkit_application_info_set_name(info, identity::kProductName);
-        webkit_application_info_set_version(info, 0, 1, 11);
+        webkit_application_info_set_version(info, LORVANE_VERSION_MAJOR, LORVANE_VERSION_MINOR,
+                                            LORVANE_VERSION_PATCH);
         webkit_automation_session_set_application_info(session, info);
         webkit_application_info_unref(info);
         g_signal_connect(session, "create-web-view",
@@ -140,12 +148,19 @@ WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* c
   return WEBKIT_WEB_VIEW(g_object_ref_sink(view));
 }
 
+// The program to start once the loop has ended, after an update was installed.
+struct Restart {
+  std::string program;
+  std::vector<std::string> args;
+};
+
 // Everything that lives while the window is open. Built on the application's activation and
 // taken down after its loop has ended; members are destroyed in reverse order, the window
 // before the view it contains. Main thread only.
 class Shell {
  public:
-  Shell(GtkApplication* application, const CommandLine& commandLine)
+  Shell(GtkApplication* application, const CommandLine& commandLine,
+        std::optional<Restart>& restart)
       : automation_(automationRequested()),
         context_(createContext(automation_)),
         content_(createContentManager()),
@@ -162,7 +177,16 @@ class Shell {
         drops_(GTK_WIDGET(view_.get()), events_),
         menu_(application, window_.window(), window_.overlay(), view_.get(), events_),
         router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_}),
-        bridge_(window_, opener_, dialogs_, menu_),
+        // Like the pool, its operations may outlive the window; it stays with the process.
+        updater_(*new update::UpdaterService(
+            update::updateSettings(), events_,
+            {runOnMainThread,
+             [this, &restart](std::string program, std::vector<std::string> args) {
+               restart = Restart{std::move(program), std::move(args)};
+               // Through the page's own close, so it keeps its session first.
+               window_.close();
+             }})),
+        bridge_(window_, opener_, dialogs_, menu_, &updater_),
         channel_(view_.get(), content_.get(), router_, bridge_) {
     WebKitWebView* view = view_.get();
     GtkWindow* window = window_.window();
@@ -211,6 +235,7 @@ class Shell {
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
   CommandRouter router_;
+  update::UpdaterService& updater_;
   ShellBridge bridge_;
   PageChannel channel_;
 };
@@ -219,6 +244,7 @@ struct Activation {
   const CommandLine& commandLine;
   std::unique_ptr<Shell> shell;
   std::optional<std::string> error;
+  std::optional<Restart> restart;
 };
 
 void activate(GtkApplication* application, gpointer data) {
@@ -226,7 +252,8 @@ void activate(GtkApplication* application, gpointer data) {
   if (activation->shell) return;
   // Nothing may be thrown through GLib's frames: the failure is carried out of the loop.
   try {
-    activation->shell = std::make_unique<Shell>(application, activation->commandLine);
+    activation->shell =
+        std::make_unique<Shell>(application, activation->commandLine, activation->restart);
   } catch (const std::exception& error) {
     activation->error = error.what();
     g_application_quit(G_APPLICATION(application));
@@ -248,12 +275,19 @@ int runShell(const CommandLine& commandLine) {
   // Not unique: each start opens its own window, and several programs run side by side.
   GObjectPtr<GtkApplication> application = GObjectPtr<GtkApplication>::adopt(
       gtk_application_new(identity::kIdentifier, G_APPLICATION_NON_UNIQUE));
-  Activation activation{commandLine, nullptr, std::nullopt};
+  Activation activation{commandLine, nullptr, std::nullopt, std::nullopt};
   g_signal_connect(application.get(), "activate", G_CALLBACK(activate), &activation);
   // The command line has been read already; GApplication is given none of it.
   const int status = g_application_run(G_APPLICATION(application.get()), 0, nullptr);
   activation.shell.reset();
   if (activation.error) throw ShellStartError(*activation.error);
+  if (activation.restart) {
+    // The new version starts once this one has let go of its window and its storage.
+    if (auto failure =
+            update::startDetached(activation.restart->program, activation.restart->args)) {
+      std::fprintf(stderr, "lorvane: %s\n", failure->c_str());
+    }
+  }
   return status;
 }
 
