@@ -139,6 +139,14 @@ async function prepare(dark) {
   await session.waitFor(() => document.querySelector('.markdown-reader'));
   await openDocuments(session, [readme, notes, showcase]);
   await session.waitFor(() => document.querySelector('.markdown-reader table'));
+  // The documents' folder as a workspace root, with its sub-folder open.
+  await session.execute((folder) => {
+    const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [folder] } });
+    window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
+  }, home.docs);
+  await session.waitFor(() => document.querySelector('.ws-row-btn--dir'));
+  await session.execute(() => document.querySelector('.ws-row-btn--dir').click());
+  await session.waitFor(() => document.querySelectorAll('.ws-row-btn--file').length >= 3);
   // Both side panels show by default; put back whichever a change of defaults hid.
   const shown = (title) =>
     session.execute((t) => !!document.querySelector(`.side-panel[aria-label="${t}"]`), title);
