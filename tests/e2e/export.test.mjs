@@ -194,7 +194,8 @@ describe('nothing in a document runs while it prints', () => {
         raw,
         rawPdf,
       );
-      assert.deepEqual(answer, { ok: true, value: null });
+      // The host answers each command with the JSON text of its value.
+      assert.deepEqual(answer, { ok: true, value: 'null' });
     });
     const hostileText = tool('pdftotext', hostilePdf, '-');
     assert.ok(hostileText.includes('Hostile tail words'), hostileText);

@@ -140,8 +140,8 @@ class InotifyNotifier final : public FsNotifier {
     } else {
       const int descriptor = ::inotify_add_watch(inotifyFd_, path.c_str(), kWatchMask);
       if (descriptor < 0) return watchErrorText(errno);
-      table_.add(descriptor, {path, WatchScope::PathOnly, /*isRoot=*/true, info.st_dev,
-                              info.st_ino});
+      table_.add(descriptor,
+                 {path, WatchScope::PathOnly, /*isRoot=*/true, info.st_dev, info.st_ino});
     }
     roots_.push_back(path);
     return std::nullopt;
@@ -162,8 +162,8 @@ class InotifyNotifier final : public FsNotifier {
   // the system is reached (ECANCELED once `stop` is requested). The top folder fails on any
   // error; below it, folders that vanish or cannot be read meanwhile are passed over. With
   // `found`, every entry met below `path` is reported as created. Caller holds mutex_.
-  int addTree(OpenFolder folder, const std::string& path, bool isRoot,
-              std::vector<FsChange>* found, const std::stop_token& stop) {
+  int addTree(OpenFolder folder, const std::string& path, bool isRoot, std::vector<FsChange>* found,
+              const std::stop_token& stop) {
     std::vector<WalkLevel> levels;
     OpenFolder current;
     // Watches an open folder and takes it as the walk's current level. Answers the error of a
