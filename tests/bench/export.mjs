@@ -119,6 +119,10 @@ try {
   // Opened after the start: a launch file this large keeps the page busy past the driver's
   // readiness check on a loaded machine.
   const session = await launch([]);
+  // A large export on a busy machine outlasts the driver's usual 30 s for a page script.
+  const send = session.cmd.bind(session);
+  session.cmd = (method, route, body, timeoutMs) => send(method, route, body, timeoutMs ?? 1_800_000);
+  await session.cmd('POST', '/timeouts', { script: 1_800_000 });
   await session.click('.rail-quick [aria-label="打开 Markdown…"]');
   await chooseFileInDialog(doc);
   await session.waitFor(() => performance.getEntriesByName('lorvane:document-painted').length > 0, 300000);
