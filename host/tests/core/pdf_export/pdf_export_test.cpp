@@ -256,7 +256,13 @@ TEST_F(PdfExportEngineTest, ABrowserThatNeverEndsIsKilledWithItsHelpersAtTheBoun
   // The helper it left behind went with it (gone, or a zombie waiting for its new parent).
   const std::vector<std::string> pid = lines(readFile(tree_.path("helper.pid")));
   ASSERT_EQ(pid.size(), 1u) << "the stand-in did not get to start its helper";
-  const std::string stat = readFile("/proc/" + pid[0] + "/stat");
+  // A killed process runs until the kernel next schedules it; on a busy machine that can be
+  // a moment after the kill, so give it a few seconds to die.
+  std::string stat = readFile("/proc/" + pid[0] + "/stat");
+  for (int i = 0; i < 100 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(50ms);
+    stat = readFile("/proc/" + pid[0] + "/stat");
+  }
   if (!stat.empty()) {
     EXPECT_NE(stat.find(") Z "), std::string::npos) << stat;
   }
