@@ -41,6 +41,11 @@ export default defineConfig({
       },
     },
   },
+  // The render worker is one file of its own, named like the other assets.
+  worker: {
+    format: 'es',
+    rollupOptions: { output: { entryFileNames: 'assets/[name].js', chunkFileNames: 'assets/[name].js' } },
+  },
   test: {
     environment: 'jsdom',
     include: ['tests/**/*.test.ts'],

@@ -1,10 +1,13 @@
 import { createApp } from 'vue';
 import App from './App.vue';
 import { installWindowBehaviour } from './ipc/windowBehaviour';
+import { warmRenderWorker } from './markdown/renderSource';
 import { markFirstDocumentPaint } from './startupMark';
 import './styles/base.css';
 
 installWindowBehaviour();
+// The worker's script loads while the host reads the first document.
+warmRenderWorker();
 const root = document.querySelector('#app');
 if (root) markFirstDocumentPaint(root);
 createApp(App).mount('#app');

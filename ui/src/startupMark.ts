@@ -1,13 +1,21 @@
-// Marks when the first document's text arrives and when it is painted (performance entries
-// "lorvane:document-text" and "lorvane:document-painted"), so start-up and rendering time
-// can be measured from outside. Watches only until that first paint.
+// Marks when the first document's text arrives, when it is painted and when its last block is
+// in the page (performance entries "lorvane:document-text", "lorvane:document-painted" and
+// "lorvane:document-mounted"), so start-up and rendering time can be measured from outside.
 export const DOCUMENT_PAINTED_MARK = 'lorvane:document-painted';
 export const DOCUMENT_TEXT_MARK = 'lorvane:document-text';
+export const DOCUMENT_MOUNTED_MARK = 'lorvane:document-mounted';
 
 /** Marks the moment the first document's text arrived from the host. */
 export function markDocumentText(): void {
   if (performance.getEntriesByName(DOCUMENT_TEXT_MARK).length === 0) {
     performance.mark(DOCUMENT_TEXT_MARK);
+  }
+}
+
+/** Marks the moment the first document was in the page whole, its last block mounted. */
+export function markDocumentMounted(): void {
+  if (performance.getEntriesByName(DOCUMENT_MOUNTED_MARK).length === 0) {
+    performance.mark(DOCUMENT_MOUNTED_MARK);
   }
 }
 

@@ -14,7 +14,8 @@ export function createRenderEnv(): RenderEnv {
   return { slugCounts: new Map() };
 }
 
-function createEngine(): MarkdownIt {
+/** A new engine configured like the shared one (the streaming renderer adds a rule to its own). */
+export function createEngine(): MarkdownIt {
   const md = new MarkdownIt('default', {
     html: true,
     linkify: true,

@@ -32,10 +32,8 @@ export function rewrittenImageSource(
   return imageUrl(resolved, mode);
 }
 
-/** Points relative image sources at the document's folder. */
-export function rewriteImageSources(html: string, mdFilePath: string, mode: ImageSourceMode): string {
-  if (!IMG_TAG.test(html)) return html;
-  const container = parseInertHtml(html);
+/** Points relative image sources below `container` at the document's folder; true if any moved. */
+export function rewriteImageSourcesIn(container: ParentNode, mdFilePath: string, mode: ImageSourceMode): boolean {
   let changed = false;
   for (const image of container.querySelectorAll('img[src]')) {
     const source = rewrittenImageSource(image.getAttribute('src') ?? '', mdFilePath, mode);
@@ -43,5 +41,12 @@ export function rewriteImageSources(html: string, mdFilePath: string, mode: Imag
     image.setAttribute('src', source);
     changed = true;
   }
-  return changed ? container.innerHTML : html;
+  return changed;
+}
+
+/** Points relative image sources at the document's folder. */
+export function rewriteImageSources(html: string, mdFilePath: string, mode: ImageSourceMode): string {
+  if (!IMG_TAG.test(html)) return html;
+  const container = parseInertHtml(html);
+  return rewriteImageSourcesIn(container, mdFilePath, mode) ? container.innerHTML : html;
 }

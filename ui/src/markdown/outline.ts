@@ -24,6 +24,16 @@ function plainText(token: Token): string {
 
 const TRAILING_HASHES = /\s+#+\s*$/;
 
+/**
+ * The entry of one heading (its open token and the inline token after it), numbered with
+ * `counts`; null for a heading without text, which still takes its id's place.
+ */
+export function headingEntry(open: Token, inline: Token, counts: Map<string, number>): TocEntry | null {
+  const id = slugifyHeading(inline.content, counts);
+  const text = plainText(inline).replace(TRAILING_HASHES, '').trim();
+  return text === '' ? null : { level: Number(open.tag.slice(1)), text, id };
+}
+
 /** The headings of a document; headings without text get no entry but keep their id's place. */
 export function extractOutline(markdown: string): TocEntry[] {
   const tokens = parseMarkdown(markdown, createRenderEnv());
@@ -32,10 +42,8 @@ export function extractOutline(markdown: string): TocEntry[] {
   tokens.forEach((token, index) => {
     const inline = tokens[index + 1];
     if (token.type !== 'heading_open' || inline?.type !== 'inline') return;
-    const id = slugifyHeading(inline.content, counts);
-    const text = plainText(inline).replace(TRAILING_HASHES, '').trim();
-    if (text === '') return;
-    entries.push({ level: Number(token.tag.slice(1)), text, id });
+    const entry = headingEntry(token, inline, counts);
+    if (entry) entries.push(entry);
   });
   return entries;
 }

@@ -1,5 +1,6 @@
 // The blocks a document renders to: code and tables get their own views, everything else is
 // sanitised HTML.
+import type { ShallowRef } from 'vue';
 
 export interface TableRow {
   header: boolean;
@@ -7,7 +8,16 @@ export interface TableRow {
   cells: string[];
 }
 
+/** More of an html block's run, arriving after it was shown; appended in order. */
+export interface HtmlContinuation {
+  readonly pieces: ShallowRef<readonly string[]>;
+}
+
+/**
+ * A code block may come with its highlighted HTML already made (off the page's thread); an
+ * html block may come with a continuation still being filled.
+ */
 export type RenderBlock =
-  | { kind: 'code'; lang: string; content: string }
+  | { kind: 'code'; lang: string; content: string; highlighted?: string }
   | { kind: 'table'; rows: TableRow[] }
-  | { kind: 'html'; html: string };
+  | { kind: 'html'; html: string; continuation?: HtmlContinuation };

@@ -46,3 +46,16 @@ export function sanitizeHtml(html: string): string {
   purifier.sanitize(container, { ...CONFIG, IN_PLACE: true });
   return container.innerHTML;
 }
+
+/**
+ * Sanitises many fragments in one pass and returns one element per fragment, holding its
+ * sanitised content. Only for balanced fragments (every element closed, no stray closing
+ * tag, such as the engine's own markup): each is parsed in a wrapper of its own, which then
+ * gives the same tree as parsing it alone.
+ */
+export function sanitizeBalancedFragments(fragments: readonly string[]): HTMLElement[] {
+  if (fragments.length === 0) return [];
+  const container = parseInertHtml(fragments.map((fragment) => `<div>${fragment}</div>`).join(''));
+  purifier.sanitize(container, { ...CONFIG, IN_PLACE: true });
+  return Array.from(container.children as HTMLCollectionOf<HTMLElement>);
+}

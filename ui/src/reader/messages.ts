@@ -11,6 +11,12 @@ export const READER_MESSAGES = {
   emptyHint: '点击左侧 ☰ 或图标打开 Markdown（一期只读）。',
 } as const;
 
+/** The line shown while a document is read and its first screen rendered. */
+export function loadingDocumentText(fileName: string, progress?: number): string {
+  const known = progress !== undefined && progress > 0 ? ` ${Math.min(99, Math.floor(progress * 100))}%` : '';
+  return `正在打开 ${fileName}…${known}`;
+}
+
 /** The text the error line shows for a failure: a host's message as it is, else its text form. */
 export function errorText(reason: unknown): string {
   if (typeof reason === 'string') return reason;

@@ -40,6 +40,8 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
   const copySuccess = ref(false);
   // While the stored tabs are being opened one by one, none of them is worth drawing.
   const restoring = ref(false);
+  /** The path being read for a new tab, so the reader can say what is loading. */
+  const opening = ref<string | null>(null);
 
   const storedSession = sessionRecord.load();
   const storedPanels = panelPrefsRecord.load();
@@ -89,11 +91,14 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
       return;
     }
     let file;
+    opening.value = path;
     try {
       file = await services.readTextFile(path);
     } catch (reason) {
       if (!options.restoring) reportError(reason);
       return;
+    } finally {
+      if (opening.value === path) opening.value = null;
     }
     const tab: DocumentTab = {
       id: services.newTabId(),
@@ -330,6 +335,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     recentFiles,
     copySuccess,
     restoring,
+    opening,
     panels,
     // derived
     activeTab,

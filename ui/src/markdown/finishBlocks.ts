@@ -1,0 +1,75 @@
+// Turns blocks from the streaming renderer into blocks the reader shows: sanitised, with
+// image sources pointed at the document's folder, exactly as the one-shot renderer makes
+// them. Fragments holding only the engine's own markup are sanitised together, in one pass
+// per call; the others one by one, as the one-shot renderer does.
+import { shallowRef } from 'vue';
+import { rewriteImageSources, rewriteImageSourcesIn } from './imageSources';
+import type { RawBlock } from './rawBlock';
+import type { RenderBlock, TableRow } from './renderBlock';
+import { sanitizeBalancedFragments, sanitizeHtml } from './sanitize';
+
+type HtmlBlock = Extract<RenderBlock, { kind: 'html' }>;
+
+/** Where the next piece of an unfinished html run goes. */
+export interface OpenRun {
+  block: HtmlBlock | null;
+}
+
+function finishAlone(html: string, mdFilePath: string | undefined): string {
+  const clean = sanitizeHtml(html);
+  return mdFilePath === undefined ? clean : rewriteImageSources(clean, mdFilePath, 'reader');
+}
+
+/** Sanitises the plain fragments of `raw` together; their results, in the order met. */
+function finishPlainFragments(raw: readonly RawBlock[], mdFilePath: string | undefined): string[] {
+  const fragments: string[] = [];
+  for (const block of raw) {
+    if (block.kind === 'html' && block.plain) fragments.push(block.html);
+    else if (block.kind === 'table' && block.plain) {
+      for (const row of block.rows) fragments.push(...row.cells);
+    }
+  }
+  return sanitizeBalancedFragments(fragments).map((element) => {
+    if (mdFilePath !== undefined) rewriteImageSourcesIn(element, mdFilePath, 'reader');
+    return element.innerHTML;
+  });
+}
+
+/**
+ * The blocks to show for `raw`, in order. A piece that continues the run of the last html
+ * block shown is appended to that block's continuation instead (`run` tracks it).
+ */
+export function finishBlocks(
+  raw: readonly RawBlock[],
+  mdFilePath: string | undefined,
+  run: OpenRun,
+): RenderBlock[] {
+  const plain = finishPlainFragments(raw, mdFilePath);
+  let next = 0;
+  const blocks: RenderBlock[] = [];
+  for (const block of raw) {
+    if (block.kind === 'code') {
+      blocks.push({ kind: 'code', lang: block.lang, content: block.content, highlighted: block.highlighted });
+      run.block = null;
+    } else if (block.kind === 'table') {
+      const rows: TableRow[] = block.rows.map((row) => ({
+        header: row.header,
+        cells: row.cells.map((cell) => (block.plain ? plain[next++]! : finishAlone(cell, mdFilePath))),
+      }));
+      blocks.push({ kind: 'table', rows });
+      run.block = null;
+    } else {
+      const html = block.plain ? plain[next++]! : finishAlone(block.html, mdFilePath);
+      const pieces = block.continues ? run.block?.continuation?.pieces : undefined;
+      if (pieces) {
+        pieces.value = [...pieces.value, html];
+      } else {
+        const continuation = block.unfinished ? { pieces: shallowRef<readonly string[]>([]) } : undefined;
+        run.block = { kind: 'html', html, continuation };
+        blocks.push(run.block);
+      }
+      if (!block.unfinished) run.block = null;
+    }
+  }
+  return blocks;
+}

@@ -1,0 +1,115 @@
+// Where a document's blocks are rendered: a worker, so parsing and highlighting never hold up
+// the page, or the page itself where there is no worker (or it cannot start). One worker is
+// kept warm between documents; a cancelled render takes its worker down with it, so a long
+// parse stops at once, and a fresh one is started for the next.
+import type { RenderBatch, RenderReply, RenderRequest } from './rawBlock';
+import { streamDocumentBlocks } from './streamDocument';
+
+export interface RenderSink {
+  batch(batch: RenderBatch): void;
+  failure(message: string): void;
+}
+
+/** Stops a render; nothing more reaches its sink afterwards. */
+export type StopRender = () => void;
+
+let idleWorker: Worker | null = null;
+let nextJob = 1;
+let workersRefused = typeof Worker === 'undefined';
+
+function spawnWorker(): Worker | null {
+  if (workersRefused) return null;
+  try {
+    return new Worker(new URL('./renderWorker.ts', import.meta.url), { type: 'module', name: 'render' });
+  } catch {
+    workersRefused = true;
+    return null;
+  }
+}
+
+/** Starts the worker the next document will use, so its script loads while the text is read. */
+export function warmRenderWorker(): void {
+  idleWorker ??= spawnWorker();
+}
+
+function renderInPage(markdown: string, sink: RenderSink): StopRender {
+  let stopped = false;
+  const batches: RenderBatch[] = [];
+  const deliver = (): void => {
+    if (stopped) return;
+    const batch = batches.shift();
+    if (!batch) return;
+    sink.batch(batch);
+    if (batches.length > 0) setTimeout(deliver, 0);
+  };
+  const timer = setTimeout(() => {
+    try {
+      streamDocumentBlocks(markdown, (batch) => batches.push(batch));
+    } catch (reason) {
+      if (!stopped) sink.failure(String(reason));
+      return;
+    }
+    deliver();
+  }, 0);
+  return () => {
+    stopped = true;
+    clearTimeout(timer);
+  };
+}
+
+/** Renders `markdown` off the page's thread where possible; batches arrive in order. */
+export function startRender(markdown: string, sink: RenderSink): StopRender {
+  const worker = idleWorker ?? spawnWorker();
+  idleWorker = null;
+  if (!worker) return renderInPage(markdown, sink);
+
+  const job = nextJob++;
+  let received = false;
+  let stopInPage: StopRender | null = null;
+  let finished = false;
+  const detach = (): void => {
+    worker.onmessage = null;
+    worker.onerror = null;
+  };
+  worker.onmessage = (event: MessageEvent<RenderReply>) => {
+    const reply = event.data;
+    if (reply.job !== job) return;
+    received = true;
+    if ('failure' in reply) {
+      finished = true;
+      detach();
+      worker.terminate();
+      sink.failure(reply.failure);
+      return;
+    }
+    if (reply.batch.done) {
+      finished = true;
+      detach();
+      if (idleWorker) worker.terminate();
+      else idleWorker = worker;
+    }
+    sink.batch(reply.batch);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    detach();
+    worker.terminate();
+    if (received) {
+      finished = true;
+      sink.failure(event.message || 'worker failed');
+      return;
+    }
+    // The worker never ran (its script could not load): render here instead, from the start.
+    workersRefused = true;
+    stopInPage = renderInPage(markdown, sink);
+  };
+  const request: RenderRequest = { job, markdown };
+  worker.postMessage(request);
+  return () => {
+    stopInPage?.();
+    if (finished) return;
+    finished = true;
+    detach();
+    worker.terminate();
+  };
+}
