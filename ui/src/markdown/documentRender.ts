@@ -1,7 +1,7 @@
 // One document being shown: blocks arrive from the render source, are finished (sanitised)
-// and mounted in slices of a few milliseconds, so the window keeps answering input and
-// painting while a long document fills in. The first batch (about a screen) is mounted
-// whole, at once.
+// in short tasks and mounted a slice per frame, so the window keeps answering input and
+// painting while a long document fills in. The first batch (about a screen) is finished and
+// mounted at once.
 import { nextTick, ref, shallowRef, type Ref, type ShallowRef } from 'vue';
 import { finishBlocks, type OpenRun } from './finishBlocks';
 import type { TocEntry } from './outline';
@@ -35,8 +35,13 @@ export interface DocumentRender {
   cancel(): void;
 }
 
-/** Work per slice on the page's thread before it yields, in milliseconds. */
-const SLICE_BUDGET_MS = 12;
+/** Finishing work per task on the page's thread, in milliseconds. */
+const FINISH_TASK_MS = 10;
+/**
+ * Blocks mounted per frame at most. Laying out new content costs more than finishing it, so
+ * a frame with more would hold up input for longer than a user notices.
+ */
+const MOUNT_BLOCKS_PER_FRAME = 200;
 /** Raw blocks finished between two looks at the clock. */
 const BLOCKS_PER_STEP = 24;
 /** How often a growing outline is published (each publication redraws the outline panel). */
@@ -53,6 +58,12 @@ const yieldToPage: (task: () => void) => void = (() => {
     channel.port2.postMessage(null);
   };
 })();
+
+// Each frame takes one slice, then lays out and paints it.
+const nextFrame: (task: () => void) => void =
+  typeof requestAnimationFrame === 'function'
+    ? (task) => void requestAnimationFrame(() => task())
+    : (task) => void setTimeout(task, 0);
 
 interface Waiter {
   check: () => boolean;
@@ -72,7 +83,6 @@ export function startDocumentRender(markdown: string, mdFilePath: string | undef
   let pendingOutline: TocEntry[] = [];
   let outlinePublishedAt = 0;
   let sourceDone = false;
-  let pumpQueued = false;
   let nextSliceId = 1;
   const waiters = new Set<Waiter>();
 
@@ -103,24 +113,44 @@ export function startDocumentRender(markdown: string, mdFilePath: string | undef
     slices.value = [...slices.value, { id: nextSliceId++, blocks }];
   }
 
-  function pump(budget: number): void {
-    pumpQueued = false;
+  /** Finished blocks waiting for the next frame. */
+  const ready: RenderBlock[] = [];
+  let finishQueued = false;
+  let mountQueued = false;
+
+  // Finishing runs in tasks of its own between frames, so the page's thread does not sit idle
+  // while the compositor draws a frame; mounting takes what is ready at each frame.
+  function finishSome(budget: number): void {
+    finishQueued = false;
     if (phase.value !== 'rendering') return;
     const started = performance.now();
-    const blocks: RenderBlock[] = [];
     while (queue.length > 0 && performance.now() - started < budget) {
-      blocks.push(...finishBlocks(queue.splice(0, BLOCKS_PER_STEP), documentPath, run));
+      ready.push(...finishBlocks(queue.splice(0, BLOCKS_PER_STEP), documentPath, run));
     }
+    if (queue.length > 0) scheduleFinish();
+    scheduleMount();
+  }
+
+  function mountReady(limit: number): void {
+    mountQueued = false;
+    if (phase.value !== 'rendering') return;
+    const blocks = ready.splice(0, limit);
     mount(blocks);
-    if (queue.length > 0) schedulePump();
-    else if (sourceDone) settle('complete');
+    if (ready.length > 0) scheduleMount();
+    else if (queue.length === 0 && sourceDone) settle('complete');
     void nextTick(checkWaiters);
   }
 
-  function schedulePump(): void {
-    if (pumpQueued) return;
-    pumpQueued = true;
-    yieldToPage(() => pump(SLICE_BUDGET_MS));
+  function scheduleFinish(): void {
+    if (finishQueued) return;
+    finishQueued = true;
+    yieldToPage(() => finishSome(FINISH_TASK_MS));
+  }
+
+  function scheduleMount(): void {
+    if (mountQueued) return;
+    mountQueued = true;
+    nextFrame(() => mountReady(MOUNT_BLOCKS_PER_FRAME));
   }
 
   function onBatch(batch: RenderBatch): void {
@@ -132,8 +162,10 @@ export function startDocumentRender(markdown: string, mdFilePath: string | undef
     sourceDone = batch.done;
     if (first || batch.done || performance.now() - outlinePublishedAt >= OUTLINE_PUBLISH_MS) publishOutline();
     // The first screen goes in at once, whatever it costs.
-    if (first) pump(Number.POSITIVE_INFINITY);
-    else schedulePump();
+    if (first) {
+      finishSome(Number.POSITIVE_INFINITY);
+      mountReady(Number.POSITIVE_INFINITY);
+    } else scheduleFinish();
   }
 
   const stop: StopRender = startRender(markdown, {

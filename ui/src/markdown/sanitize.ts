@@ -55,7 +55,9 @@ export function sanitizeHtml(html: string): string {
  */
 export function sanitizeBalancedFragments(fragments: readonly string[]): HTMLElement[] {
   if (fragments.length === 0) return [];
-  const container = parseInertHtml(fragments.map((fragment) => `<div>${fragment}</div>`).join(''));
-  purifier.sanitize(container, { ...CONFIG, IN_PLACE: true });
-  return Array.from(container.children as HTMLCollectionOf<HTMLElement>);
+  // One large input: the sanitiser's own parse into a fresh document is cheaper here than
+  // its in-place walk, which collects and watches every node of the tree besides.
+  const joined = fragments.map((fragment) => `<div>${fragment}</div>`).join('');
+  const body = purifier.sanitize(joined, { ...CONFIG, RETURN_DOM: true }) as HTMLElement;
+  return Array.from(body.children as HTMLCollectionOf<HTMLElement>);
 }
