@@ -50,6 +50,15 @@ function answerWith(launch: string | null): void {
   };
 }
 
+/** Waits for the start sequence and for the active document's first screen and outline. */
+async function started(wrapper: { find: (selector: string) => { exists: () => boolean } }): Promise<void> {
+  await flushPromises();
+  await vi.waitFor(() => {
+    if (!wrapper.find('.markdown-reader > *').exists()) throw new Error('the document is not shown yet');
+  });
+  await flushPromises();
+}
+
 const commands = () => host.messages.filter((m) => m.kind === 'command').map((m) => [m.name, m.args]);
 
 beforeEach(() => {
@@ -64,7 +73,7 @@ afterEach(() => {
 test('lays out the regions in order and opens the launch document with its outline', async () => {
   answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
-  await flushPromises();
+  await started(wrapper);
 
   // The host follows the document in front: nothing at first, then the launch document.
   expect(commands()).toEqual([
@@ -134,7 +143,7 @@ test('restores the stored tabs before opening the launch file, which ends up act
 test('an outline click marks the entry and scrolls its heading to the top', async () => {
   answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
-  await flushPromises();
+  await started(wrapper);
   const scrolled: [string, unknown][] = [];
   const original = HTMLElement.prototype.scrollIntoView;
   HTMLElement.prototype.scrollIntoView = function (this: HTMLElement, options?: unknown) {

@@ -1,4 +1,4 @@
-import { mount } from '@vue/test-utils';
+import { flushPromises, mount } from '@vue/test-utils';
 import { beforeEach, expect, test, vi } from 'vitest';
 
 const finds = vi.hoisted(() => {
@@ -110,5 +110,29 @@ test('an input method composing is not searched until the composition ends', asy
   field.dispatchEvent(new CompositionEvent('compositionend', { bubbles: true, data: '中' }));
   expect(finds).toEqual([['中', ...STEP]]);
   expect(wrapper.emitted('update:query')).toEqual([['zhong']]);
+  wrapper.unmount();
+});
+
+test('while the document is still being mounted, a find waits for it; only the last query runs', async () => {
+  let whole: () => void = () => {};
+  const pending = new Promise<void>((resolve) => (whole = resolve));
+  let mounting = true;
+  const wrapper = mount(FindBar, {
+    props: {
+      query: '',
+      'onUpdate:query': (value: string) => wrapper.setProps({ query: value }),
+      contentWhole: () => (mounting ? pending : null),
+    },
+    attachTo: document.body,
+  });
+  const input = wrapper.get('input');
+  await input.setValue('结');
+  await input.setValue('结尾');
+  expect(finds).toEqual([]);
+  mounting = false;
+  whole();
+  await flushPromises();
+  // One step (the field may hold the first match and be stepped past): "结" never ran.
+  expect(new Set(finds.map((call) => call[0]))).toEqual(new Set(['结尾']));
   wrapper.unmount();
 });

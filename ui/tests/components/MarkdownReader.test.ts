@@ -1,22 +1,35 @@
-import { mount } from '@vue/test-utils';
-import { describe, expect, test } from 'vitest';
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils';
+import { beforeAll, describe, expect, test } from 'vitest';
 import features from '../fixtures/features.md?raw';
 import hostile from '../fixtures/hostile.md?raw';
 import MarkdownReader from '@/components/MarkdownReader.vue';
 import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
+import { renderFor } from '@/markdown/shownRenders';
 
 const DOC = '/home/u/docs/features.md';
+
+/** Waits until every block of the document is in the page. */
+async function settled(key: string): Promise<void> {
+  await flushPromises();
+  await renderFor(key)?.whenSettled();
+  await flushPromises();
+}
 
 function blockClasses(root: Element): string[] {
   return [...root.children].map((child) => child.className);
 }
 
 describe('the features document', () => {
-  const wrapper = mount(MarkdownReader, {
-    props: { source: features, mdFilePath: DOC },
-    attachTo: document.body,
+  let wrapper: VueWrapper;
+  let root: HTMLElement;
+  beforeAll(async () => {
+    wrapper = mount(MarkdownReader, {
+      props: { source: features, mdFilePath: DOC, renderKey: 'features' },
+      attachTo: document.body,
+    });
+    await settled('features');
+    root = wrapper.get('article').element as HTMLElement;
   });
-  const root = wrapper.element as HTMLElement;
 
   test('is an article of html, code and table blocks in document order', () => {
     expect(root.tagName).toBe('ARTICLE');
@@ -88,20 +101,42 @@ describe('the features document', () => {
 });
 
 test('a new source re-renders and enhances the new images', async () => {
-  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC } });
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, renderKey: 'new' } });
+  await settled('new');
   await wrapper.setProps({ source: 'text\n\n![b](b.png)\n\n| ![c](c.png) |\n|---|\n' });
-  await wrapper.vm.$nextTick();
+  await settled('new');
   const wraps = wrapper.findAll('.md-img-wrap img').map((image) => image.attributes('src'));
   expect(wraps).toEqual(['file:///home/u/docs/b.png', 'file:///home/u/docs/c.png']);
   await wrapper.setProps({ source: '  \n' });
-  expect(wrapper.element.children).toHaveLength(0);
+  expect(wrapper.get('article').element.children).toHaveLength(0);
+  expect(renderFor('new')).toBeUndefined();
 });
 
-test('a form in a document never submits', () => {
+test('until the first screen is in, a line names the document being opened', async () => {
+  const wrapper = mount(MarkdownReader, { props: { source: '# A\n\ntext', mdFilePath: DOC, renderKey: 'line' } });
+  expect(wrapper.get('.reader-loading').text()).toBe('正在打开 features.md…');
+  expect(wrapper.get('article').element.children).toHaveLength(0);
+  await settled('line');
+  expect(wrapper.find('.reader-loading').exists()).toBe(false);
+  expect(wrapper.get('article h1').text()).toBe('A');
+});
+
+test('unmounting cancels a render still in progress', async () => {
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, renderKey: 'gone' } });
+  const render = renderFor('gone')!;
+  wrapper.unmount();
+  await render.whenSettled();
+  expect(render.phase.value).toBe('cancelled');
+  expect(render.slices.value).toHaveLength(0);
+  expect(renderFor('gone')).toBeUndefined();
+});
+
+test('a form in a document never submits', async () => {
   const wrapper = mount(MarkdownReader, {
-    props: { source: hostile, mdFilePath: DOC },
+    props: { source: hostile, mdFilePath: DOC, renderKey: 'hostile' },
     attachTo: document.body,
   });
+  await settled('hostile');
   const submissions: boolean[] = [];
   const record = (event: Event) => submissions.push(event.defaultPrevented);
   document.addEventListener('submit', record);
