@@ -11,3 +11,4 @@ warmRenderWorker();
 const root = document.querySelector('#app');
 if (root) markFirstDocumentPaint(root);
 createApp(App).mount('#app');
+if (navigator.webdriver) void import('./automation/oneShotPage').then((hook) => hook.installOneShotPage());

@@ -235,3 +235,22 @@ test('the rail menu lists the commands, runs a pick once and closes', async () =
   expect(ctrlW.defaultPrevented).toBe(false);
   wrapper.unmount();
 });
+
+test('while a document is read, the reader says which one is opening instead of the empty hint', async () => {
+  answerWith(DOC);
+  let release: () => void = () => {};
+  const answer = host.answer;
+  host.answer = (name, args) =>
+    name === 'read_text_file'
+      ? new Promise((resolve) => (release = () => resolve(answer(name, args))))
+      : answer(name, args);
+  const wrapper = mount(App, { attachTo: document.body });
+  await flushPromises();
+  expect(wrapper.get('.main-column .reader-loading').text()).toBe('正在打开 features.md…');
+  expect(wrapper.find('.empty').exists()).toBe(false);
+  release();
+  await started(wrapper);
+  expect(wrapper.find('.reader-loading').exists()).toBe(false);
+  expect(wrapper.get('.markdown-reader h1').text()).toBe('Lorvane features');
+  wrapper.unmount();
+});
