@@ -55,7 +55,12 @@ describe('a document of about 1 MB', () => {
           if (sliced === oneShot) return { same: true, length: sliced.length };
           let at = 0;
           while (sliced[at] === oneShot[at]) at += 1;
-          return { same: false, at, sliced: sliced.slice(at - 80, at + 80), oneShot: oneShot.slice(at - 80, at + 80) };
+          return {
+            same: false,
+            at,
+            sliced: sliced.slice(at - 80, at + 80),
+            oneShot: oneShot.slice(at - 80, at + 80),
+          };
         },
         readFileSync(oneMb, 'utf8'),
         oneMb,
@@ -82,7 +87,10 @@ describe('a document of about 5 MB', () => {
           if (!selection.rangeCount || selection.toString() !== word) return null;
           const block = selection.anchorNode.parentElement.closest('.markdown-reader > *');
           const blocks = document.querySelectorAll('.markdown-reader > *');
-          return { last: block === blocks[blocks.length - 1], whole: performance.getEntriesByName('lorvane:document-mounted').length > 0 };
+          return {
+            last: block === blocks[blocks.length - 1],
+            whole: performance.getEntriesByName('lorvane:document-mounted').length > 0,
+          };
         },
         LONG,
         TAIL_WORD,
@@ -98,7 +106,10 @@ describe('a document of about 5 MB', () => {
     const session = await launchShowingFirstScreen(fiveMb);
     try {
       const id = await session.waitFor(
-        (text) => [...document.querySelectorAll('.toc-link')].find((link) => link.textContent.trim() === text)?.getAttribute('data-toc-id') ?? null,
+        (text) =>
+          [...document.querySelectorAll('.toc-link')]
+            .find((link) => link.textContent.trim() === text)
+            ?.getAttribute('data-toc-id') ?? null,
         LONG,
         TAIL_HEADING,
       );
@@ -134,13 +145,18 @@ describe('a document of about 5 MB', () => {
         const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [file] } });
         window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
       }, other);
-      await session.waitFor(() => document.querySelector('.markdown-reader h1')?.textContent === 'Another document');
+      await session.waitFor(
+        () => document.querySelector('.markdown-reader h1')?.textContent === 'Another document',
+      );
       await session.click('.doc-tab:first-child');
       const back = await session.waitFor(() => {
         window.lorvaneTestSeen = `${document.querySelector('.doc-tab.active')?.textContent} shows ${document.querySelector('.markdown-reader h1')?.textContent}`;
         const article = document.querySelector('.markdown-reader');
         return article?.querySelector('h1')?.textContent === '五兆文档'
-          ? { kept: article.dataset.kept ?? null, loading: document.querySelector('.reader-loading') !== null }
+          ? {
+              kept: article.dataset.kept ?? null,
+              loading: document.querySelector('.reader-loading') !== null,
+            }
           : null;
       }, 60_000);
       assert.deepEqual(back, { kept: 'yes', loading: false });

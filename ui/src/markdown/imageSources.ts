@@ -33,7 +33,11 @@ export function rewrittenImageSource(
 }
 
 /** Points relative image sources below `container` at the document's folder; true if any moved. */
-export function rewriteImageSourcesIn(container: ParentNode, mdFilePath: string, mode: ImageSourceMode): boolean {
+export function rewriteImageSourcesIn(
+  container: ParentNode,
+  mdFilePath: string,
+  mode: ImageSourceMode,
+): boolean {
   let changed = false;
   for (const image of container.querySelectorAll('img[src]')) {
     const source = rewrittenImageSource(image.getAttribute('src') ?? '', mdFilePath, mode);

@@ -113,7 +113,9 @@ test('a new source re-renders and enhances the new images', async () => {
 });
 
 test('until the first screen is in, a line names the document being opened', async () => {
-  const wrapper = mount(MarkdownReader, { props: { source: '# A\n\ntext', mdFilePath: DOC, renderKey: 'line' } });
+  const wrapper = mount(MarkdownReader, {
+    props: { source: '# A\n\ntext', mdFilePath: DOC, renderKey: 'line' },
+  });
   expect(wrapper.get('.reader-loading').text()).toBe('正在打开 features.md…');
   expect(wrapper.get('article').element.children).toHaveLength(0);
   await settled('line');

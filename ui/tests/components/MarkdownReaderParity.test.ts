@@ -13,18 +13,25 @@ import { renderFor } from '@/markdown/shownRenders';
 
 const DOC = '/home/u/docs/long.md';
 const prose = (count: number) =>
-  Array.from({ length: count }, (_, i) => `第 ${i} 段：这是很长的一段中文，**粗体**与[链接](https://example.org/${i})。`).join(
-    '\n\n',
-  );
+  Array.from(
+    { length: count },
+    (_, i) => `第 ${i} 段：这是很长的一段中文，**粗体**与[链接](https://example.org/${i})。`,
+  ).join('\n\n');
 
 const documents: [string, string][] = [
   ['the features fixture', features],
   ['the hostile fixture', hostile],
-  ['references defined below their use', `See [the guide][g] and [x].\n\n${prose(400)}\n\n[g]: https://example.org/g\n[x]: /x\n`],
+  [
+    'references defined below their use',
+    `See [the guide][g] and [x].\n\n${prose(400)}\n\n[g]: https://example.org/g\n[x]: /x\n`,
+  ],
   ['a long run of prose, handed over in pieces', `# Prose\n\n${prose(3000)}\n\n## End\n\nlast words`],
   ['raw HTML left open before a long run', `<div class="open">\n\n${prose(2500)}\n\n\`\`\`js\nx\n\`\`\`\n`],
   ['a long run that meets raw HTML half way', `${prose(2000)}\n\n<details><summary>more\n\n${prose(1500)}\n`],
-  ['raw HTML in table cells', `| a | b |\n|---|---|\n| <b>open | <i>x</i> |\n| ![i](p.png) | [l](javascript:alert(1)) |\n`],
+  [
+    'raw HTML in table cells',
+    `| a | b |\n|---|---|\n| <b>open | <i>x</i> |\n| ![i](p.png) | [l](javascript:alert(1)) |\n`,
+  ],
   ['headings whose ids clash with the page', `# cookie\n\n# title\n\n# Title\n\n${prose(600)}\n\n# cookie`],
   // A 1 MB document is compared in the real web view by the whole-program tests.
   ['a generated document of about 150 KB', generatedDocument(150_000)],
@@ -47,16 +54,20 @@ async function slicedPage(source: string) {
 }
 
 describe('sliced rendering', () => {
-  test.each(documents)('%s: same final page as a one-shot render', { timeout: 60_000 }, async (_name, source) => {
-    const { wrapper, render } = await slicedPage(source);
-    expect(render.phase.value).toBe('complete');
-    const expected = mount(OneShot, { props: { source } });
-    expect(wrapper.get('article').html()).toBe(expected.get('article').html());
-    expect(render.outline.value).toEqual(extractOutline(source));
-    expect(wrapper.find('.reader-loading').exists()).toBe(false);
-    wrapper.unmount();
-    expected.unmount();
-  });
+  test.each(documents)(
+    '%s: same final page as a one-shot render',
+    { timeout: 60_000 },
+    async (_name, source) => {
+      const { wrapper, render } = await slicedPage(source);
+      expect(render.phase.value).toBe('complete');
+      const expected = mount(OneShot, { props: { source } });
+      expect(wrapper.get('article').html()).toBe(expected.get('article').html());
+      expect(render.outline.value).toEqual(extractOutline(source));
+      expect(wrapper.find('.reader-loading').exists()).toBe(false);
+      wrapper.unmount();
+      expected.unmount();
+    },
+  );
 
   test('a long document is mounted in more than one slice', { timeout: 60_000 }, async () => {
     const { wrapper, render } = await slicedPage(generatedDocument(150_000));

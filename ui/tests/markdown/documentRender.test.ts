@@ -13,7 +13,9 @@ const lastWords = '## The very end\n\nfinal words';
 function mountedHtml(slices: readonly { blocks: readonly RenderBlock[] }[]): string {
   return slices
     .flatMap((slice) => slice.blocks)
-    .map((block) => (block.kind === 'html' ? block.html + (block.continuation?.pieces.value.join('') ?? '') : ''))
+    .map((block) =>
+      block.kind === 'html' ? block.html + (block.continuation?.pieces.value.join('') ?? '') : '',
+    )
     .join('');
 }
 
@@ -22,7 +24,9 @@ test('a wait for the last heading resolves once the slice holding it is in', asy
   const seenAtResolve: number[] = [];
   const found = await render.waitFor(() => {
     const html = mountedHtml(render.slices.value);
-    return html.includes('id="the-very-end"') ? (seenAtResolve.push(render.slices.value.length), 'found') : null;
+    return html.includes('id="the-very-end"')
+      ? (seenAtResolve.push(render.slices.value.length), 'found')
+      : null;
   });
   expect(found).toBe('found');
   expect(seenAtResolve[0]).toBeGreaterThan(1);
@@ -34,7 +38,9 @@ test('a wait for the last heading resolves once the slice holding it is in', asy
 
 test('a cancelled render mounts nothing more and ends its waits with nothing', async () => {
   const render = startDocumentRender(`${source}\n\n${lastWords}\n`, DOC);
-  const waiting = render.waitFor(() => (mountedHtml(render.slices.value).includes('the-very-end') ? true : null));
+  const waiting = render.waitFor(() =>
+    mountedHtml(render.slices.value).includes('the-very-end') ? true : null,
+  );
   await flushPromises();
   render.cancel();
   const slicesAtCancel = render.slices.value.length;

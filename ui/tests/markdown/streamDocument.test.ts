@@ -52,7 +52,8 @@ describe('a generated document of about 150 KB', () => {
 });
 
 describe('hand-over', () => {
-  const prose = (count: number) => Array.from({ length: count }, (_, i) => `段落 ${i}，**粗体**。`).join('\n\n');
+  const prose = (count: number) =>
+    Array.from({ length: count }, (_, i) => `段落 ${i}，**粗体**。`).join('\n\n');
 
   test('a text that may define link references is handed over whole, at the end', () => {
     const batches = batchesOf(`[a] is used here.\n\n${prose(4000)}\n\n[a]: https://example.org\n`);
@@ -66,7 +67,9 @@ describe('hand-over', () => {
     ['only the engine’s markup', prose(4000), true],
     ['raw HTML at the start', `<section>\n\n${prose(4000)}`, false],
   ])('a long run of %s is cut into pieces only if it is plain', (_name, markdown, cut) => {
-    const html = batchesOf(markdown).flatMap((batch) => batch.blocks.filter((block) => block.kind === 'html'));
+    const html = batchesOf(markdown).flatMap((batch) =>
+      batch.blocks.filter((block) => block.kind === 'html'),
+    );
     expect(html.length > 1).toBe(cut);
     html.forEach((block, index) => {
       if (block.kind !== 'html') return;
