@@ -1,7 +1,8 @@
 // Where a document's blocks are rendered: a worker, so parsing and highlighting never hold up
-// the page, or the page itself where there is no worker (or it cannot start). One worker is
-// kept warm between documents; a cancelled render takes its worker down with it, so a long
-// parse stops at once, and a fresh one is started for the next.
+// the page, or the page itself where there is no worker (or it cannot start). A worker serves
+// one document and is then let go with everything its parse left behind; a cancelled render
+// takes its worker down at once, so a long parse stops where it is. The first document's
+// worker is started early, while the host reads the text.
 import type { RenderBatch, RenderReply, RenderRequest } from './rawBlock';
 import { streamDocumentBlocks } from './streamDocument';
 
@@ -57,8 +58,15 @@ function renderInPage(markdown: string, sink: RenderSink): StopRender {
   };
 }
 
-/** Renders `markdown` off the page's thread where possible; batches arrive in order. */
+/**
+ * Below this many characters a document is parsed on the page's thread, in one go: it takes
+ * less time than handing the text to a worker and its first batch back.
+ */
+const IN_PAGE_CHARS = 256 * 1024;
+
+/** Renders `markdown` off the page's thread where it pays; batches arrive in order. */
 export function startRender(markdown: string, sink: RenderSink): StopRender {
+  if (markdown.length < IN_PAGE_CHARS) return renderInPage(markdown, sink);
   const worker = idleWorker ?? spawnWorker();
   idleWorker = null;
   if (!worker) return renderInPage(markdown, sink);
@@ -85,8 +93,7 @@ export function startRender(markdown: string, sink: RenderSink): StopRender {
     if (reply.batch.done) {
       finished = true;
       detach();
-      if (idleWorker) worker.terminate();
-      else idleWorker = worker;
+      worker.terminate();
     }
     sink.batch(reply.batch);
   };
