@@ -148,7 +148,8 @@ describe('a document of about 5 MB', () => {
       await session.waitFor(
         () => document.querySelector('.markdown-reader h1')?.textContent === 'Another document',
       );
-      await session.click('.doc-tab:first-child');
+      // Tabs from earlier runs in this home come back first; pick the long document's own.
+      await session.click(`.doc-tab[title="${fiveMb}"]`);
       const back = await session.waitFor(() => {
         window.lorvaneTestSeen = `${document.querySelector('.doc-tab.active')?.textContent} shows ${document.querySelector('.markdown-reader h1')?.textContent}`;
         const article = document.querySelector('.markdown-reader');
