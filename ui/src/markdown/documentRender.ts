@@ -41,9 +41,9 @@ const FINISH_TASK_MS = 10;
  * Blocks mounted per frame at most. Laying out new content costs more than finishing it, so
  * a frame with more would hold up input for longer than a user notices.
  */
-const MOUNT_BLOCKS_PER_FRAME = 200;
+const MOUNT_BLOCKS_PER_FRAME = 64;
 /** Raw blocks finished between two looks at the clock. */
-const BLOCKS_PER_STEP = 24;
+const BLOCKS_PER_STEP = 8;
 /** How often a growing outline is published (each publication redraws the outline panel). */
 const OUTLINE_PUBLISH_MS = 1000;
 
