@@ -15,10 +15,26 @@ const browser = registerRecordingBrowser(home);
 let driver;
 let session;
 
+// The document is whole and the start sequence is over: nothing is loading, and the code block
+// in front is the one seen at the previous look (a view replaced during the start sequence,
+// as restored tabs and the launch file open, would leave stale nodes behind).
+function documentSettled() {
+  const block = document.querySelector('.markdown-reader .md-code-block');
+  if (
+    !block ||
+    performance.getEntriesByName('lorvane:document-mounted').length === 0 ||
+    document.querySelector('.reader-loading, .reader-opening') !== null
+  )
+    return false;
+  if (window.lorvaneSettledBlock === block) return true;
+  window.lorvaneSettledBlock = block;
+  return false;
+}
+
 before(async () => {
   driver = await startDriver(home);
   session = await driver.launch([path.join(home.docs, 'features.md')]);
-  await session.waitFor(() => document.querySelector('.markdown-reader .md-code-block') !== null);
+  await session.waitFor(documentSettled);
 });
 after(async () => {
   await session?.close();
@@ -57,7 +73,7 @@ describe('images of a document opened by a relative path', () => {
     } finally {
       await other.close();
       session = await driver.launch([path.join(home.docs, 'features.md')]);
-      await session.waitFor(() => document.querySelector('.markdown-reader .md-code-block') !== null);
+      await session.waitFor(documentSettled);
     }
   });
 });
