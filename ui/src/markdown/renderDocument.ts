@@ -5,8 +5,9 @@ import type { Token } from 'markdown-it';
 import { createRenderEnv, markdownEngine, parseMarkdown, renderTokens, type RenderEnv } from './engine';
 import { fenceLanguage } from './highlight';
 import { rewriteImageSources } from './imageSources';
-import type { RenderBlock, TableRow } from './renderBlock';
+import type { RenderBlock } from './renderBlock';
 import { sanitizeHtml } from './sanitize';
+import { collectTable } from './tableTokens';
 
 /** Sanitises, then (with a document path) points image sources at the document's folder. */
 function finishHtml(html: string, mdFilePath: string | undefined): string {
@@ -27,30 +28,10 @@ function tableBlock(
   env: RenderEnv,
   mdFilePath: string | undefined,
 ): { block: RenderBlock; next: number } {
-  const rows: TableRow[] = [];
-  let inHead = false;
-  let row: TableRow | null = null;
-  let depth = 0;
-  let index = start;
-  for (; index < tokens.length; index += 1) {
-    const token = tokens[index]!;
-    if (token.type === 'table_open') depth += 1;
-    else if (token.type === 'table_close') {
-      depth -= 1;
-      if (depth === 0) break;
-    } else if (token.type === 'thead_open') inHead = true;
-    else if (token.type === 'thead_close') inHead = false;
-    else if (token.type === 'tr_open') row = { header: inHead, cells: [] };
-    else if (token.type === 'tr_close') {
-      if (row && row.cells.length > 0) rows.push(row);
-      row = null;
-    } else if (token.type === 'th_open' || token.type === 'td_open') {
-      const inline = tokens[index + 1];
-      const cell = inline?.type === 'inline' ? finishHtml(renderTokens([inline], env), mdFilePath) : '';
-      row?.cells.push(cell);
-    }
-  }
-  return { block: { kind: 'table', rows }, next: index + 1 };
+  const { rows, next } = collectTable(tokens, start, (inline) =>
+    inline ? finishHtml(renderTokens([inline], env), mdFilePath) : '',
+  );
+  return { block: { kind: 'table', rows }, next };
 }
 
 function startsOwnBlock(token: Token): boolean {

@@ -16,7 +16,8 @@ import type StateBlock from 'markdown-it/lib/rules_block/state_block.mjs';
 import { createEngine, createRenderEnv, type RenderEnv } from './engine';
 import { fenceLanguage, highlightCode } from './highlight';
 import { headingEntry, type TocEntry } from './outline';
-import type { RawBlock, RawTableRow, RenderBatch } from './rawBlock';
+import type { RawBlock, RenderBatch } from './rawBlock';
+import { collectTable } from './tableTokens';
 
 /** Source characters before the first hand-over: about a screen of text, soon parsed. */
 const FIRST_BATCH_CHARS = 8 * 1024;
@@ -182,36 +183,14 @@ class DocumentStream {
   /** Collects one table and returns the index just after its `table_close`. */
   private tableBlock(tokens: Token[], start: number): number {
     const md = this.md;
-    const rows: RawTableRow[] = [];
     let plain = true;
-    let inHead = false;
-    let row: RawTableRow | null = null;
-    let depth = 0;
-    let index = start;
-    for (; index < tokens.length; index += 1) {
-      const token = tokens[index]!;
-      if (token.type === 'table_open') depth += 1;
-      else if (token.type === 'table_close') {
-        depth -= 1;
-        if (depth === 0) break;
-      } else if (token.type === 'thead_open') inHead = true;
-      else if (token.type === 'thead_close') inHead = false;
-      else if (token.type === 'tr_open') row = { header: inHead, cells: [] };
-      else if (token.type === 'tr_close') {
-        if (row && row.cells.length > 0) rows.push(row);
-        row = null;
-      } else if (token.type === 'th_open' || token.type === 'td_open') {
-        const inline = tokens[index + 1];
-        let cell = '';
-        if (inline?.type === 'inline') {
-          if (plain && hasRawHtml([inline])) plain = false;
-          cell = md.renderer.render([inline], md.options, this.env);
-        }
-        row?.cells.push(cell);
-      }
-    }
+    const { rows, next } = collectTable(tokens, start, (inline) => {
+      if (!inline) return '';
+      if (plain && hasRawHtml([inline])) plain = false;
+      return md.renderer.render([inline], md.options, this.env);
+    });
     this.blocks.push({ kind: 'table', rows, plain });
-    return index + 1;
+    return next;
   }
 }
 
