@@ -174,7 +174,15 @@ describe('window chrome', () => {
     const session = await program.launch([first]);
     try {
       const windowId = await findWindow(newestProgramPid());
-      await session.waitFor(() => document.querySelector('.side-panel[aria-label="目录"]'));
+      // Restored tabs open before the launch file: act once it is in front with its outline.
+      await session.waitFor(
+        (path) =>
+          document.querySelector('.doc-tab.active')?.title === path &&
+          document.querySelector('.reader-loading, .reader-opening') === null &&
+          document.querySelector('.side-panel[aria-label="目录"] .toc-link') !== null,
+        15000,
+        first,
+      );
       await dragBy(session, windowId, '.side-panel[aria-label="目录"] .side-panel-resize', -600);
       assert.equal((await panelWidths(session))['目录'], 140);
 

@@ -9,6 +9,8 @@ const host = vi.hoisted(() => {
     messages: [] as { kind: string; name?: string; op?: string; args: unknown }[],
     answer: (name: string, _args: unknown): Promise<unknown> =>
       Promise.reject(new Error(`unexpected ${name}`)),
+    /** What the open dialog answers. */
+    picked: null as string | null,
   };
   Object.assign(window, {
     webkit: {
@@ -17,7 +19,13 @@ const host = vi.hoisted(() => {
           postMessage: (message: { kind: string; name?: string; op?: string; args: unknown }) => {
             state.messages.push(message);
             if (message.kind !== 'command')
-              return Promise.resolve(message.op === 'window.is_maximized' ? false : null);
+              return Promise.resolve(
+                message.op === 'window.is_maximized'
+                  ? false
+                  : message.op === 'dialog.open'
+                    ? state.picked
+                    : null,
+              );
             // The host answers commands with JSON text.
             return state.answer(message.name!, message.args).then((value) => JSON.stringify(value));
           },
@@ -33,7 +41,11 @@ import App from '@/App.vue';
 import { STORAGE_KEYS } from '@/storage/persisted';
 
 const DOC = '/home/u/docs/features.md';
-const files: Record<string, string> = { [DOC]: features, '/home/u/docs/b.md': '# B\n\ntext' };
+const files: Record<string, string> = {
+  [DOC]: features,
+  '/home/u/docs/b.md': '# B\n\ntext',
+  '/home/u/docs/plain.md': 'No headings here.',
+};
 
 function answerWith(launch: string | null): void {
   host.answer = (name, args) => {
@@ -252,5 +264,38 @@ test('while a document is read, the reader says which one is opening instead of 
   await started(wrapper);
   expect(wrapper.find('.reader-loading').exists()).toBe(false);
   expect(wrapper.get('.markdown-reader h1').text()).toBe('Lorvane features');
+  wrapper.unmount();
+});
+
+test('the outline panel keeps its place while the next document opens, and goes if that one has no headings', async () => {
+  answerWith(DOC);
+  const wrapper = mount(App, { attachTo: document.body });
+  await started(wrapper);
+  const panels = () => wrapper.findAll('.side-panel').map((p) => p.attributes('aria-label'));
+  expect(panels()).toEqual(['工作区', '目录']);
+
+  const seen: string[][] = [];
+  const observer = new MutationObserver(() => seen.push(panels() as string[]));
+  observer.observe(wrapper.get('.workspace').element, { childList: true });
+  const open = async (path: string, heading: string | null) => {
+    host.picked = path;
+    await wrapper.get('.rail-btn[title="打开 Markdown…"]').trigger('click');
+    await vi.waitFor(() => {
+      if (
+        wrapper.get('.doc-tab.active').attributes('title') !== path ||
+        !wrapper.find('.markdown-reader > *').exists()
+      )
+        throw new Error('not shown yet');
+    });
+    await flushPromises();
+    if (heading !== null)
+      expect(wrapper.findAll('.side-panel .toc-text').map((t) => t.text())).toEqual([heading]);
+  };
+
+  await open('/home/u/docs/b.md', 'B');
+  expect(seen.every((labels) => labels.includes('目录'))).toBe(true);
+  await open('/home/u/docs/plain.md', null);
+  expect(panels()).toEqual(['工作区']);
+  observer.disconnect();
   wrapper.unmount();
 });
