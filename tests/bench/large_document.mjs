@@ -31,7 +31,7 @@ try {
         paintedMs: mark('lorvane:document-painted'),
         mountedMs: mounted,
         worstTimerGapMs: window.__timerGaps.worst,
-        elements: document.querySelectorAll('.markdown-reader *').length,
+        elements: document.querySelectorAll('.reader-view--front .markdown-reader *').length,
       };
     }, 600000);
     const rounded = Object.entries(result).map(([key, value]) => [key, Math.round(value)]);

@@ -55,7 +55,7 @@ try {
       const [text] = performance.getEntriesByName('lorvane:document-text');
       const [painted] = performance.getEntriesByName('lorvane:document-painted');
       return text && painted
-        ? { ms: painted.startTime - text.startTime, blocks: document.querySelectorAll('.markdown-reader > *').length }
+        ? { ms: painted.startTime - text.startTime, blocks: document.querySelectorAll('.reader-view--front .markdown-reader > *').length }
         : null;
     }, 300000);
     const pid = Number(execFileSync('pgrep', ['-n', '-x', 'lorvane']).toString().trim());

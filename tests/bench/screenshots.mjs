@@ -136,9 +136,9 @@ async function prepare(dark) {
   const readme = home.write('README.md', '# README\n\n说明。\n');
   const driver = await startDriver(home);
   const session = await driver.launch([readme]);
-  await session.waitFor(() => document.querySelector('.markdown-reader'));
+  await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader'));
   await openDocuments(session, [readme, notes, showcase]);
-  await session.waitFor(() => document.querySelector('.markdown-reader table'));
+  await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader table'));
   // The documents' folder as a workspace root, with its sub-folder open.
   await session.execute((folder) => {
     const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [folder] } });

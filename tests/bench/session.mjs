@@ -82,7 +82,7 @@ async function switchBenchmark() {
     await storeSession(launch, big);
     const session = await launch([]);
     await session.waitFor(
-      () => document.querySelectorAll('.doc-tab').length === 2 && document.querySelector('.markdown-reader h1'),
+      () => document.querySelectorAll('.doc-tab').length === 2 && document.querySelector('.reader-view--front .markdown-reader h1'),
       240000,
     );
     const samples = [];
@@ -94,7 +94,7 @@ async function switchBenchmark() {
         const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
         const start = performance.now();
         other.click();
-        while (document.querySelector('.markdown-reader h1')?.textContent !== wanted) await frame();
+        while (document.querySelector('.reader-view--front .markdown-reader h1')?.textContent !== wanted) await frame();
         await frame();
         await frame();
         return performance.now() - start;

@@ -24,7 +24,7 @@ try {
   await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2, 60000);
   // The second document is whole once its view has no loading line and its last block is in.
   await session.waitFor(() => {
-    const article = document.querySelector('.markdown-reader');
+    const article = document.querySelector('.reader-view--front .markdown-reader');
     return article && article.childElementCount > 1000 && !document.querySelector('.reader-loading');
   }, 600000);
   await new Promise((resolve) => setTimeout(resolve, 20000));

@@ -101,7 +101,7 @@ describe('export from the window', () => {
 
   it('prints text, table, code and the local image on A4 with indented paragraphs', async () => {
     await program.withProgram([doc], async (session) => {
-      await session.waitFor(() => document.querySelector('.markdown-reader p'));
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader p'));
       const result = await exportFromMenu(session);
       assert.equal(result.path, proposed);
       assert.equal(result.error, '');
@@ -131,7 +131,7 @@ describe('export from the window', () => {
       await writeStored(session, 'lorvane.readerPrefs.v1', { zoomPercent: 150 });
     });
     await program.withProgram([doc], async (session) => {
-      await session.waitFor(() => document.querySelector('.markdown-reader p'));
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader p'));
       assert.equal(await session.execute(() => document.documentElement.dataset.colorTheme), 'space-dark');
       assert.match(await session.execute(() => document.querySelector('.status-reading').textContent), /150%/);
       await exportFromMenu(session);
@@ -144,7 +144,7 @@ describe('export from the window', () => {
       await writeStored(session, 'lorvane.themePrefs.v2', { flushParagraph: true });
     });
     await program.withProgram([doc], async (session) => {
-      await session.waitFor(() => document.querySelector('.markdown-reader p'));
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader p'));
       await exportFromMenu(session);
     });
     const flush = wordLeft(proposed, 'Alpha') - wordLeft(proposed, 'Heading');
@@ -181,7 +181,7 @@ describe('nothing in a document runs while it prints', () => {
       `<img src="missing.png" onerror="document.body.insertAdjacentHTML('beforeend', '<p>RAW-HANDLER-RAN</p>'); fetch('${origin}/raw-onerror')">` +
       `<img src="${origin}/raw-image.png" alt=""></body></html>`;
     await program.withProgram([hostileDoc], async (session) => {
-      await session.waitFor(() => document.querySelector('.markdown-reader'));
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader'));
       const result = await exportFromMenu(session);
       assert.equal(result.path, hostilePdf);
       const answer = await session.executeAsync(

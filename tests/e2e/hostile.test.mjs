@@ -35,18 +35,18 @@ const canary = () => ({
   hostile: window.__lorvaneHostile ?? null,
   url: location.href,
   title: document.title,
-  reader: document.querySelector('.markdown-reader') !== null,
+  reader: document.querySelector('.reader-view--front .markdown-reader') !== null,
 });
 
 it('stays inert under hovering and clicking everything', async () => {
   const session = await driver.launch([path.join(home.docs, 'hostile.md')]);
   try {
-    await session.waitFor(() => document.querySelector('.markdown-reader .md-html-block') !== null);
+    await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader .md-html-block') !== null);
     const start = await session.execute(canary);
     assert.equal(start.hostile, null);
 
     const count = await session.execute(() => {
-      const all = [...document.querySelectorAll('.markdown-reader *')];
+      const all = [...document.querySelectorAll('.reader-view--front .markdown-reader *')];
       all.forEach((el, i) => el.setAttribute('data-e2e-index', String(i)));
       return all.length;
     });
@@ -73,7 +73,7 @@ it('stays inert under hovering and clicking everything', async () => {
     }
 
     const clickable = await session.execute(() =>
-      [...document.querySelectorAll('.markdown-reader a, .markdown-reader area, .markdown-reader button, .markdown-reader input, .markdown-reader summary')].map(
+      [...document.querySelectorAll('.reader-view--front .markdown-reader a, .reader-view--front .markdown-reader area, .reader-view--front .markdown-reader button, .reader-view--front .markdown-reader input, .reader-view--front .markdown-reader summary')].map(
         (el) => el.getAttribute('data-e2e-index'),
       ),
     );
@@ -106,7 +106,7 @@ it('stays inert under hovering and clicking everything', async () => {
 it('keeps the reader usable: content cannot cover the page or hide it', async () => {
   const session = await driver.launch([path.join(home.docs, 'hostile.md')]);
   try {
-    await session.waitFor(() => document.querySelector('.markdown-reader .md-html-block') !== null);
+    await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader .md-html-block') !== null);
     const hit = await session.execute(() => {
       const bar = document.querySelector('.titlebar-drag').getBoundingClientRect();
       const top = document.elementFromPoint(bar.left + 10, bar.top + bar.height / 2);

@@ -36,7 +36,7 @@ after(async () => {
 
 async function launchShowingFirstScreen(file) {
   const session = await driver.launch([file]);
-  await session.waitFor(() => document.querySelector('.markdown-reader > *') !== null, 60_000);
+  await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader > *') !== null, 60_000);
   return session;
 }
 
@@ -50,7 +50,7 @@ describe('a document of about 1 MB', () => {
       await session.waitFor(() => typeof window.lorvaneOneShotPage === 'function');
       const same = await session.execute(
         (source, file) => {
-          const sliced = document.querySelector('.markdown-reader').innerHTML;
+          const sliced = document.querySelector('.reader-view--front .markdown-reader').innerHTML;
           const oneShot = window.lorvaneOneShotPage(source, file);
           if (sliced === oneShot) return { same: true, length: sliced.length };
           let at = 0;
@@ -85,8 +85,8 @@ describe('a document of about 5 MB', () => {
         (word) => {
           const selection = window.getSelection();
           if (!selection.rangeCount || selection.toString() !== word) return null;
-          const block = selection.anchorNode.parentElement.closest('.markdown-reader > *');
-          const blocks = document.querySelectorAll('.markdown-reader > *');
+          const block = selection.anchorNode.parentElement.closest('.reader-view--front .markdown-reader > *');
+          const blocks = document.querySelectorAll('.reader-view--front .markdown-reader > *');
           return {
             last: block === blocks[blocks.length - 1],
             whole: performance.getEntriesByName('lorvane:document-mounted').length > 0,
@@ -117,7 +117,7 @@ describe('a document of about 5 MB', () => {
       await session.click(`.toc-link[data-toc-id="${id}"]`);
       await session.waitFor(
         (headingId) => {
-          const heading = document.getElementById(headingId);
+          const heading = document.querySelector(`.reader-view--front [id="${CSS.escape(headingId)}"]`);
           if (!heading) return false;
           const scroller = document.querySelector('.reader-scroll');
           const top = heading.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
@@ -139,20 +139,20 @@ describe('a document of about 5 MB', () => {
     try {
       await session.waitFor(mounted, LONG);
       await session.execute(() => {
-        document.querySelector('.markdown-reader').dataset.kept = 'yes';
+        document.querySelector('.reader-view--front .markdown-reader').dataset.kept = 'yes';
       });
       await session.execute((file) => {
         const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [file] } });
         window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
       }, other);
       await session.waitFor(
-        () => document.querySelector('.markdown-reader h1')?.textContent === 'Another document',
+        () => document.querySelector('.reader-view--front .markdown-reader h1')?.textContent === 'Another document',
       );
       // Tabs from earlier runs in this home come back first; pick the long document's own.
       await session.click(`.doc-tab[title="${fiveMb}"]`);
       const back = await session.waitFor(() => {
-        window.lorvaneTestSeen = `${document.querySelector('.doc-tab.active')?.textContent} shows ${document.querySelector('.markdown-reader h1')?.textContent}`;
-        const article = document.querySelector('.markdown-reader');
+        window.lorvaneTestSeen = `${document.querySelector('.doc-tab.active')?.textContent} shows ${document.querySelector('.reader-view--front .markdown-reader h1')?.textContent}`;
+        const article = document.querySelector('.reader-view--front .markdown-reader');
         return article?.querySelector('h1')?.textContent === '五兆文档'
           ? {
               kept: article.dataset.kept ?? null,

@@ -127,7 +127,7 @@ describe('the window menu', () => {
 
   it('marks a theme chosen there in both menus, and choosing forest ends care mode', async () => {
     await program.withProgram([first], async (session) => {
-      await session.waitFor(() => document.querySelector('.markdown-reader') && document.documentElement.dataset.care);
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader') && document.documentElement.dataset.care);
       await recordHostEvents(session);
       await focusWindow();
       const before = await look(session);
@@ -225,7 +225,7 @@ describe('the keyboard', () => {
   it('runs each shortcut of the key map once, through the page alone', async () => {
     const opened = registerRecordingEditor(program.home);
     await program.withProgram([first], async (session) => {
-      await session.waitFor(() => document.querySelector('.markdown-reader') && document.documentElement.dataset.care);
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader') && document.documentElement.dataset.care);
       await openDocuments(session, [first, second, third]);
       await session.execute(() => document.querySelector('.doc-tab').click());
       await recordHostEvents(session);

@@ -12,7 +12,7 @@ const doc = program.home.write('prefs.md', '# 偏好\n\n第一段正文，用来
 const look = (session) =>
   session.execute(() => {
     const root = document.documentElement;
-    const paragraph = document.querySelector('.markdown-reader p');
+    const paragraph = document.querySelector('.reader-view--front .markdown-reader p');
     return {
       care: root.dataset.care,
       theme: root.dataset.colorTheme,
@@ -36,7 +36,7 @@ describe('reading preferences', () => {
     const first = await program.launch([doc]);
     try {
       // Care mode is settled near the end of the start, after the launch file is open.
-      await first.waitFor(() => document.querySelector('.markdown-reader p') && document.documentElement.dataset.care);
+      await first.waitFor(() => document.querySelector('.reader-view--front .markdown-reader p') && document.documentElement.dataset.care);
       plain = await look(first);
       assert.equal(plain.care, 'off');
       assert.equal(plain.rootFont, '15px');
@@ -54,7 +54,7 @@ describe('reading preferences', () => {
 
     const second = await program.launch([]);
     try {
-      await second.waitFor(() => document.querySelector('.markdown-reader p'));
+      await second.waitFor(() => document.querySelector('.reader-view--front .markdown-reader p'));
       assert.ok(await waitUntil(async () => (await look(second)).care === 'on'), 'care mode came back');
       await pressCareShortcut(second);
       assert.ok(await waitUntil(async () => (await look(second)).care === 'off'), 'care mode left');

@@ -19,7 +19,7 @@ let session;
 // in front is the one seen at the previous look (a view replaced during the start sequence,
 // as restored tabs and the launch file open, would leave stale nodes behind).
 function documentSettled() {
-  const block = document.querySelector('.markdown-reader .md-code-block');
+  const block = document.querySelector('.reader-view--front .markdown-reader .md-code-block');
   if (
     !block ||
     performance.getEntriesByName('lorvane:document-mounted').length === 0 ||
@@ -45,7 +45,7 @@ after(async () => {
 describe('images', () => {
   it('loads images beside the document, with spaces and Chinese in the path, and breaks a missing one', async () => {
     const states = await session.waitFor(() => {
-      const images = [...document.querySelectorAll('.markdown-reader img')];
+      const images = [...document.querySelectorAll('.reader-view--front .markdown-reader img')];
       if (images.length < 3 || images.some((img) => !img.complete)) return null;
       return images.map((img) => ({ alt: img.alt, width: img.naturalWidth, src: img.src }));
     });
@@ -66,7 +66,7 @@ describe('images of a document opened by a relative path', () => {
     const other = await driver.launch([relative]);
     try {
       const width = await other.waitFor(() => {
-        const img = document.querySelector('.markdown-reader img[alt="Sample picture"]');
+        const img = document.querySelector('.reader-view--front .markdown-reader img[alt="Sample picture"]');
         return img && img.complete ? img.naturalWidth || -1 : null;
       });
       assert.ok(width > 0, `natural width ${width}`);
@@ -80,9 +80,9 @@ describe('images of a document opened by a relative path', () => {
 
 describe('code blocks', () => {
   it('puts the code on the system clipboard', async () => {
-    await session.click('.md-code-block .md-code-copy');
+    await session.click('.reader-view--front .md-code-block .md-code-copy');
     await session.waitFor(() =>
-      document.querySelector('.md-code-block .md-code-copy').getAttribute('aria-label') === '已复制',
+      document.querySelector('.reader-view--front .md-code-block .md-code-copy').getAttribute('aria-label') === '已复制',
     );
     const clipboard = execFileSync('xclip', ['-o', '-selection', 'clipboard'], {
       env: { ...process.env },
@@ -97,7 +97,7 @@ describe('code blocks', () => {
 describe('link clicks', () => {
   it('hands https links to the default handler and stays on the page', async () => {
     const before = await session.url();
-    await session.click('.md-html-block a[href="https://example.com"]');
+    await session.click('.reader-view--front .md-html-block a[href="https://example.com"]');
     await session.waitFor(async () => true);
     for (let i = 0; i < 50 && !browser.opened().includes('https://example.com'); i++) await sleep(100);
     assert.ok(browser.opened().includes('https://example.com'), browser.opened().join(','));
@@ -107,11 +107,11 @@ describe('link clicks', () => {
   it('swallows a link to another Markdown file', async () => {
     const before = await session.url();
     const opened = browser.opened().length;
-    await session.click('.md-html-block a[href="other.md"]');
+    await session.click('.reader-view--front .md-html-block a[href="other.md"]');
     await sleep(800);
     assert.equal(await session.url(), before);
     assert.equal(browser.opened().length, opened);
-    assert.ok(await session.execute(() => document.querySelector('.markdown-reader') !== null));
+    assert.ok(await session.execute(() => document.querySelector('.reader-view--front .markdown-reader') !== null));
   });
 });
 
@@ -120,7 +120,7 @@ describe('outline', () => {
     const active = () => document.querySelector('.toc-link--active')?.getAttribute('data-toc-id');
     await session.execute(() => {
       const scroller = document.querySelector('.reader-scroll');
-      scroller.scrollTop = document.getElementById('code').offsetTop - 10;
+      scroller.scrollTop = document.querySelector('.reader-view--front #code').offsetTop - 10;
     });
     await session.waitFor(() => document.querySelector('.toc-link--active')?.getAttribute('data-toc-id') === 'code');
 
@@ -137,7 +137,7 @@ describe('outline', () => {
     await session.click('.toc-link[data-toc-id="pictures"]');
     await session.waitFor(() => {
       const scroller = document.querySelector('.reader-scroll');
-      const top = document.getElementById('pictures').getBoundingClientRect().top;
+      const top = document.querySelector('.reader-view--front #pictures').getBoundingClientRect().top;
       const edge = scroller.getBoundingClientRect().top;
       return Math.abs(top - edge - 56) < 8;
     });

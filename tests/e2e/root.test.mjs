@@ -95,7 +95,7 @@ describe('tabs', () => {
 
       await dragFilesOnto(windowId, [third]);
       await waitForTabs(session, [first, second, third], third);
-      assert.equal(await session.execute(() => document.querySelector('.markdown-reader h1')?.textContent), '第三篇');
+      assert.equal(await session.execute(() => document.querySelector('.reader-view--front .markdown-reader h1')?.textContent), '第三篇');
 
       // A folder goes to the workspace; a file of another type is refused with a message.
       await dragFilesOnto(windowId, [folder, paper]);

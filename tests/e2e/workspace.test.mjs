@@ -48,7 +48,7 @@ const clickPromptButton = (session, text) =>
     return true;
   }, text);
 
-const readerText = (session) => session.execute(() => document.querySelector('.markdown-reader')?.textContent ?? '');
+const readerText = (session) => session.execute(() => document.querySelector('.reader-view--front .markdown-reader')?.textContent ?? '');
 
 // Each part has its own home, so the roots one part leaves in its session stay out of the next.
 describe('roots and their trees', () => {
@@ -124,14 +124,14 @@ describe('changes on disk', () => {
       await dragFilesOnto(await findWindow(newestProgramPid()), [other]);
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
       await session.execute(() => [...document.querySelectorAll('.doc-tab')][0].click());
-      await session.waitFor(() => document.querySelector('.markdown-reader')?.textContent.includes('First version.'));
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader')?.textContent.includes('First version.'));
       const tabsBefore = await session.execute(() => [...document.querySelectorAll('.doc-tab')].map((t) => t.title));
 
       appendFileSync(doc, '\nSecond version.\n');
       await session.waitFor(() => document.querySelector('[role="alertdialog"]'), 10000);
       assert.deepEqual(await promptState(session), { title: '文件内容已变更', buttons: ['稍后', '重新加载'] });
       await clickPromptButton(session, '重新加载');
-      await session.waitFor(() => document.querySelector('.markdown-reader')?.textContent.includes('Second version.'));
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader')?.textContent.includes('Second version.'));
       assert.equal(await promptState(session), null);
       assert.deepEqual(await session.execute(() => [...document.querySelectorAll('.doc-tab')].map((t) => t.title)), tabsBefore);
 

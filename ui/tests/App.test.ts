@@ -45,6 +45,7 @@ const files: Record<string, string> = {
   [DOC]: features,
   '/home/u/docs/b.md': '# B\n\ntext',
   '/home/u/docs/plain.md': 'No headings here.',
+  '/home/u/docs/copy.md': features,
 };
 
 function answerWith(launch: string | null): void {
@@ -106,7 +107,11 @@ test('lays out the regions in order and opens the launch document with its outli
   expect(
     [...work.element.children].map((child) => child.getAttribute('aria-label') ?? child.className),
   ).toEqual(['工作区', '目录', 'main-column']);
-  expect(wrapper.find('.reader-scroll > main.reader-page > article.markdown-reader').exists()).toBe(true);
+  expect(
+    wrapper
+      .find('.reader-scroll > main.reader-page > .reader-view--front > article.markdown-reader')
+      .exists(),
+  ).toBe(true);
   expect(wrapper.findAll('.doc-tab').map((tab) => tab.text())).toEqual(['features.md×']);
   expect(wrapper.get('.status-path').text()).toBe(DOC);
   expect(wrapper.get('.status-encoding').text()).toBe('UTF-8');
@@ -297,5 +302,54 @@ test('the outline panel keeps its place while the next document opens, and goes 
   await open('/home/u/docs/plain.md', null);
   expect(panels()).toEqual(['工作区']);
   observer.disconnect();
+  wrapper.unmount();
+});
+
+test('a tab switch brings back the kept view; the outline and its jumps keep to the view in front', async () => {
+  answerWith(DOC);
+  const wrapper = mount(App, { attachTo: document.body });
+  await started(wrapper);
+  const open = async (path: string) => {
+    host.picked = path;
+    await wrapper.get('.rail-btn[title="打开 Markdown…"]').trigger('click');
+    await vi.waitFor(() => {
+      if (wrapper.get('.doc-tab.active').attributes('title') !== path) throw new Error('not in front yet');
+      if (!wrapper.find('.reader-view--front .markdown-reader > *').exists())
+        throw new Error('not shown yet');
+    });
+    await flushPromises();
+  };
+  const views = () => wrapper.findAll('.reader-view').map((view) => view.element as HTMLElement);
+  const [original] = views();
+  await open('/home/u/docs/copy.md');
+  const [, copy] = views();
+  expect(views()).toEqual([original, copy]);
+  expect(copy!.classList.contains('reader-view--front')).toBe(true);
+  expect(original!.getAttribute('aria-hidden')).toBe('true');
+
+  // Both documents have the same ids; a jump goes to the heading of the one in front.
+  const scrolled: HTMLElement[] = [];
+  const scrollIntoView = HTMLElement.prototype.scrollIntoView;
+  HTMLElement.prototype.scrollIntoView = function (this: HTMLElement) {
+    if (this.id !== '') scrolled.push(this);
+  };
+  await wrapper.get('[data-toc-id="intro-1"]').trigger('click');
+  await flushPromises();
+  expect(scrolled.map((heading) => copy!.contains(heading))).toEqual([true]);
+
+  await wrapper.findAll('.doc-tab')[0]!.trigger('click');
+  await flushPromises();
+  expect(views()).toEqual([original, copy]);
+  expect(original!.classList.contains('reader-view--front')).toBe(true);
+  expect(original!.getAttribute('aria-hidden')).toBeNull();
+  await wrapper.get('[data-toc-id="intro-1"]').trigger('click');
+  await flushPromises();
+  HTMLElement.prototype.scrollIntoView = scrollIntoView;
+  expect(scrolled.map((heading) => original!.contains(heading))).toEqual([false, true]);
+
+  // Closing a tab lets its view go.
+  await wrapper.findAll('.doc-tab-close')[1]!.trigger('click');
+  await flushPromises();
+  expect(views()).toEqual([original]);
   wrapper.unmount();
 });

@@ -20,6 +20,12 @@ const animationFrames: ScrollSpyFrames =
         cancel: (handle) => window.clearTimeout(handle),
       };
 
+export interface ScrollSpyOptions {
+  frames?: ScrollSpyFrames;
+  /** Where the headings are, when that is not the whole container. */
+  headingsRoot?: Ref<HTMLElement | null>;
+}
+
 /**
  * Runs the spy when the container appears or the ids change (after the view has updated),
  * and on scrolls at most once per frame. `onActive` receives the id to mark, or null.
@@ -28,14 +34,17 @@ export function useScrollSpy(
   container: Ref<HTMLElement | null>,
   ids: Ref<readonly string[]>,
   onActive: (id: string | null) => void,
-  frames: ScrollSpyFrames = animationFrames,
+  { frames = animationFrames, headingsRoot }: ScrollSpyOptions = {},
 ): { refresh: () => void } {
   let attachedTo: HTMLElement | null = null;
   let pendingFrame: number | null = null;
 
   function refresh(): void {
     const element = container.value;
-    onActive(element && ids.value.length > 0 ? computeActiveHeading(element, ids.value) : null);
+    const within = headingsRoot?.value ?? element;
+    onActive(
+      element && within && ids.value.length > 0 ? computeActiveHeading(element, ids.value, within) : null,
+    );
   }
 
   function onScroll(): void {
@@ -61,7 +70,10 @@ export function useScrollSpy(
   }
 
   watch(container, attach, { immediate: true, flush: 'post' });
-  watch([container, ids], () => nextTick(refresh), { immediate: true, flush: 'post' });
+  watch([container, ids, () => headingsRoot?.value], () => nextTick(refresh), {
+    immediate: true,
+    flush: 'post',
+  });
   onBeforeUnmount(detach);
 
   return { refresh };

@@ -46,8 +46,15 @@ export function pickActiveHeading(
   return active;
 }
 
-/** The id to mark in the outline for the reader's scroll container, or null. */
-export function computeActiveHeading(container: HTMLElement, ids: readonly string[]): string | null {
+/**
+ * The id to mark in the outline for the reader's scroll container, or null. Headings are
+ * looked up below `within`, the container unless it holds more than the document in front.
+ */
+export function computeActiveHeading(
+  container: HTMLElement,
+  ids: readonly string[],
+  within: ParentNode = container,
+): string | null {
   return pickActiveHeading(
     {
       scrollTop: container.scrollTop,
@@ -56,6 +63,6 @@ export function computeActiveHeading(container: HTMLElement, ids: readonly strin
       containerTop: container.getBoundingClientRect().top,
     },
     ids,
-    (id) => elementById(container, id)?.getBoundingClientRect().top ?? null,
+    (id) => elementById(within, id)?.getBoundingClientRect().top ?? null,
   );
 }

@@ -133,6 +133,32 @@ test('unmounting cancels a render still in progress', async () => {
   expect(renderFor('gone')).toBeUndefined();
 });
 
+test('a view sent behind keeps a finished document, and drops an unfinished one until it is in front again', async () => {
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, renderKey: 'kept' } });
+  await settled('kept');
+  const finished = renderFor('kept')!;
+  await wrapper.setProps({ behind: true });
+  await wrapper.setProps({ behind: false });
+  expect(renderFor('kept')).toBe(finished);
+
+  await wrapper.setProps({ source: '# B', behind: true });
+  expect(renderFor('kept')).toBeUndefined();
+  expect(wrapper.get('article').element.children).toHaveLength(0);
+  await wrapper.setProps({ behind: false });
+  await settled('kept');
+  expect(wrapper.get('article h1').text()).toBe('B');
+
+  await wrapper.setProps({ source: '# C' });
+  const next = renderFor('kept')!;
+  expect(next.phase.value).toBe('rendering');
+  await wrapper.setProps({ behind: true });
+  expect(next.phase.value).toBe('cancelled');
+  await wrapper.setProps({ behind: false });
+  await settled('kept');
+  expect(wrapper.get('article h1').text()).toBe('C');
+  wrapper.unmount();
+});
+
 test('a form in a document never submits', async () => {
   const wrapper = mount(MarkdownReader, {
     props: { source: hostile, mdFilePath: DOC, renderKey: 'hostile' },

@@ -42,7 +42,7 @@ function mountSpy(container: Ref<HTMLElement | null>, ids: Ref<readonly string[]
   const wrapper = mount(
     defineComponent({
       setup() {
-        useScrollSpy(container, ids, (id) => marks.push(id), frames);
+        useScrollSpy(container, ids, (id) => marks.push(id), { frames });
         return () => h('div');
       },
     }),
