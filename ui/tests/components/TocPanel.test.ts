@@ -1,5 +1,5 @@
 import { mount } from '@vue/test-utils';
-import { expect, onTestFinished, test } from 'vitest';
+import { expect, onTestFinished, test, vi } from 'vitest';
 import hostile from '../fixtures/hostile.md?raw';
 import TocPanel from '@/components/TocPanel.vue';
 import { extractOutline, type TocEntry } from '@/markdown/outline';
@@ -73,4 +73,29 @@ test('heading markup from a hostile document shows as text', () => {
     'Injected <b>heading</b>',
   ]);
   expect(wrapper.find('b, img, script').exists()).toBe(false);
+});
+
+test('a long outline draws its first entries at once and the rest over the next frames', async () => {
+  const long = (prefix: string): TocEntry[] =>
+    Array.from({ length: 2000 }, (_, i) => ({ level: 2, text: `${prefix} ${i}`, id: `${prefix}-${i}` }));
+  const first = long('a');
+  const wrapper = mount(TocPanel, { props: { entries: first, activeId: null } });
+  const count = () => wrapper.findAll('li').length;
+  expect(count()).toBeGreaterThan(0);
+  expect(count()).toBeLessThan(2000);
+  await vi.waitFor(() => expect(count()).toBe(2000));
+
+  // The same outline grown further keeps what is drawn; another document starts again.
+  await wrapper.setProps({ entries: [...first, { level: 1, text: 'End', id: 'end' }] });
+  expect(count()).toBe(2001);
+  await wrapper.setProps({ entries: long('b') });
+  expect(count()).toBeLessThan(2000);
+
+  // An active entry not drawn yet is drawn at once, with those above it.
+  await wrapper.setProps({ activeId: 'b-1500' });
+  await wrapper.vm.$nextTick();
+  expect(count()).toBeGreaterThan(1500);
+  expect(wrapper.get('.toc-link--active').attributes('data-toc-id')).toBe('b-1500');
+  await vi.waitFor(() => expect(count()).toBe(2000));
+  wrapper.unmount();
 });
