@@ -1,6 +1,6 @@
 // The reader views the page keeps, one per recently shown tab, and which one is in front.
-// Views behind keep the width they had when they went behind, so a window or panel resize
-// lays out only the document in front.
+// Views behind keep the width they had when they went behind (or less, if the page becomes
+// narrower), so widening the window or hiding a panel lays out only the document in front.
 import { computed, shallowReactive, shallowRef, watch, type Ref } from 'vue';
 import { bringToFront, keepOnlyOpen, NO_KEPT_VIEWS, type KeptViews } from './keptViews';
 import type { DocumentTab } from './tabs';
@@ -59,7 +59,8 @@ export function useKeptViews(
   });
   function viewStyle(id: string): Record<string, string> | undefined {
     const width = id === frontId.value ? undefined : frozenWidths.get(id);
-    return width === undefined ? undefined : { width: `${width}px` };
+    // Never wider than the page, which would let the reader scroll sideways into nothing.
+    return width === undefined ? undefined : { width: `min(${width}px, 100%)` };
   }
 
   return { keptTabs, viewRef, frontView, viewStyle };
