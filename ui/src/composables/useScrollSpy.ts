@@ -2,23 +2,9 @@
 // attaches and detaches: the choice of heading is `computeActiveHeading`'s.
 import { nextTick, onBeforeUnmount, watch, type Ref } from 'vue';
 import { computeActiveHeading } from '@/markdown/scrollSpy';
+import { animationFrames, type AnimationFrames } from './animationFrames';
 
-export interface ScrollSpyFrames {
-  request: (callback: () => void) => number;
-  cancel: (handle: number) => void;
-}
-
-// Taken at load (see markdown/findInPage.ts for why globals are never looked up later).
-const animationFrames: ScrollSpyFrames =
-  typeof window.requestAnimationFrame === 'function'
-    ? {
-        request: window.requestAnimationFrame.bind(window),
-        cancel: window.cancelAnimationFrame.bind(window),
-      }
-    : {
-        request: (callback) => window.setTimeout(callback, 16),
-        cancel: (handle) => window.clearTimeout(handle),
-      };
+export type ScrollSpyFrames = AnimationFrames;
 
 export interface ScrollSpyOptions {
   frames?: ScrollSpyFrames;
