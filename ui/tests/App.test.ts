@@ -11,6 +11,8 @@ const host = vi.hoisted(() => {
       Promise.reject(new Error(`unexpected ${name}`)),
     /** What the open dialog answers. */
     picked: null as string | null,
+    /** Whether the window menu's installation never answers. */
+    holdMenu: false,
   };
   Object.assign(window, {
     webkit: {
@@ -18,6 +20,8 @@ const host = vi.hoisted(() => {
         lorvane: {
           postMessage: (message: { kind: string; name?: string; op?: string; args: unknown }) => {
             state.messages.push(message);
+            if (message.kind !== 'command' && message.op === 'menu.set' && state.holdMenu)
+              return new Promise(() => {});
             if (message.kind !== 'command')
               return Promise.resolve(
                 message.op === 'window.is_maximized'
@@ -234,6 +238,26 @@ test('a close request writes the session before the window goes', async () => {
   const ops = host.messages.filter((m) => m.kind === 'shell').map((m) => m.op);
   expect(ops.at(-1)).toBe('window.destroy');
   wrapper.unmount();
+});
+
+test('a page that goes away once the launch file is open writes the session, though the start sequence runs on', async () => {
+  answerWith(DOC);
+  host.holdMenu = true;
+  try {
+    const wrapper = mount(App, { attachTo: document.body });
+    await vi.waitFor(() => {
+      if (!host.messages.some((m) => m.op === 'menu.set')) throw new Error('the menu is not asked for yet');
+    });
+    expect(localStorage.getItem(STORAGE_KEYS.session)).toBeNull();
+    window.dispatchEvent(new Event('pagehide'));
+    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.session)!)).toMatchObject({
+      tabPaths: [DOC],
+      activeTabPath: DOC,
+    });
+    wrapper.unmount();
+  } finally {
+    host.holdMenu = false;
+  }
 });
 
 test('the rail menu lists the commands, runs a pick once and closes', async () => {

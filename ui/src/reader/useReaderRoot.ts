@@ -40,6 +40,10 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
     await step(() => extensions.applyThemePrefs());
     await step(() => store.restoreSession());
     if (unmounted) return;
+    // From here on the session in memory is whole, so a page that goes away writes it: a
+    // window closed while the rest of the start sequence runs keeps the launch file's tab.
+    addWindowListener('pagehide', onUnload);
+    keep(() => removeWindowListener('pagehide', onUnload));
     await step(() => keep(extensions.listenWorkspaceChanges()));
     await step(() => keep(extensions.listenDocumentChanges()));
     await step(() => extensions.syncDocumentWatch(store.activePath.value));
@@ -70,8 +74,6 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       keep(() => void windowOps.interceptClose(false).catch(() => {}));
       keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
     }
-    addWindowListener('pagehide', onUnload);
-    keep(() => removeWindowListener('pagehide', onUnload));
     await step(() => keep(extensions.installShortcuts()));
     if (desktop) await step(() => keep(extensions.scheduleStartupUpdateCheck()));
   }
