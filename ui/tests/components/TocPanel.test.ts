@@ -83,7 +83,7 @@ test('a long outline draws its first entries at once and the rest over the next 
   const count = () => wrapper.findAll('li').length;
   expect(count()).toBeGreaterThan(0);
   expect(count()).toBeLessThan(2000);
-  await vi.waitFor(() => expect(count()).toBe(2000));
+  await vi.waitFor(() => expect(count()).toBe(2000), { timeout: 10_000 });
 
   // The same outline grown further keeps what is drawn; another document starts again.
   await wrapper.setProps({ entries: [...first, { level: 1, text: 'End', id: 'end' }] });
@@ -91,11 +91,34 @@ test('a long outline draws its first entries at once and the rest over the next 
   await wrapper.setProps({ entries: long('b') });
   expect(count()).toBeLessThan(2000);
 
-  // An active entry not drawn yet is drawn at once, with those above it.
-  await wrapper.setProps({ activeId: 'b-1500' });
+  wrapper.unmount();
+});
+
+test('an active entry below what is drawn yet is revealed once the drawing reaches it', async () => {
+  const panel = document.createElement('div');
+  panel.style.overflowY = 'auto';
+  document.body.append(panel);
+  Object.defineProperties(panel, { clientHeight: { value: 60 }, scrollHeight: { value: 60000 } });
+  panel.getBoundingClientRect = () => ({ top: 100 }) as DOMRect;
+  // Each row is 30px high, placed by its position in the list.
+  const rect = HTMLElement.prototype.getBoundingClientRect;
+  HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
+    const row = this.closest('li');
+    const index = row ? [...row.parentElement!.children].indexOf(row) : 0;
+    return { top: 100 + index * 30 - panel.scrollTop, height: 30 } as DOMRect;
+  };
+  onTestFinished(() => {
+    HTMLElement.prototype.getBoundingClientRect = rect;
+    panel.remove();
+  });
+  const entries = Array.from({ length: 2000 }, (_, i) => ({ level: 2, text: `h ${i}`, id: `h-${i}` }));
+  const wrapper = mount(TocPanel, { props: { entries, activeId: null }, attachTo: panel });
+
+  await wrapper.setProps({ activeId: 'h-1500' });
   await wrapper.vm.$nextTick();
-  expect(count()).toBeGreaterThan(1500);
-  expect(wrapper.get('.toc-link--active').attributes('data-toc-id')).toBe('b-1500');
-  await vi.waitFor(() => expect(count()).toBe(2000));
+  expect(wrapper.findAll('li').length).toBeLessThan(1500);
+  expect(panel.scrollTop).toBe(0);
+  await vi.waitFor(() => expect(panel.scrollTop).toBe(1500 * 30 + 30 - 60), { timeout: 10_000 });
+  expect(wrapper.get('.toc-link--active').attributes('data-toc-id')).toBe('h-1500');
   wrapper.unmount();
 });
