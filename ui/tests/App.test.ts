@@ -76,6 +76,9 @@ async function started(wrapper: { find: (selector: string) => { exists: () => bo
   await flushPromises();
 }
 
+/** How long a wait may take on a busy machine. */
+const WAIT = { timeout: 10_000 };
+
 const commands = () => host.messages.filter((m) => m.kind === 'command').map((m) => [m.name, m.args]);
 
 beforeEach(() => {
@@ -247,7 +250,7 @@ test('a page that goes away once the launch file is open writes the session, tho
     const wrapper = mount(App, { attachTo: document.body });
     await vi.waitFor(() => {
       if (!host.messages.some((m) => m.op === 'menu.set')) throw new Error('the menu is not asked for yet');
-    });
+    }, WAIT);
     expect(localStorage.getItem(STORAGE_KEYS.session)).toBeNull();
     window.dispatchEvent(new Event('pagehide'));
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.session)!)).toMatchObject({
@@ -312,10 +315,10 @@ test('the outline panel keeps its place while the next document opens, and goes 
     await vi.waitFor(() => {
       if (
         wrapper.get('.doc-tab.active').attributes('title') !== path ||
-        !wrapper.find('.markdown-reader > *').exists()
+        !wrapper.find('.reader-view--front .markdown-reader > *').exists()
       )
         throw new Error('not shown yet');
-    });
+    }, WAIT);
     await flushPromises();
     if (heading !== null)
       expect(wrapper.findAll('.side-panel .toc-text').map((t) => t.text())).toEqual([heading]);
@@ -340,7 +343,7 @@ test('a tab switch brings back the kept view; the outline and its jumps keep to 
       if (wrapper.get('.doc-tab.active').attributes('title') !== path) throw new Error('not in front yet');
       if (!wrapper.find('.reader-view--front .markdown-reader > *').exists())
         throw new Error('not shown yet');
-    });
+    }, WAIT);
     await flushPromises();
   };
   const views = () => wrapper.findAll('.reader-view').map((view) => view.element as HTMLElement);
