@@ -1,6 +1,6 @@
 // The reader's root with a stand-in host: the regions in order, the start sequence (restore
 // before the launch file), the outline in its side panel, find, and the error line.
-import { flushPromises, mount } from '@vue/test-utils';
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils';
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import features from './fixtures/features.md?raw';
 
@@ -78,6 +78,17 @@ async function started(wrapper: { find: (selector: string) => { exists: () => bo
 
 /** How long a wait may take on a busy machine. */
 const WAIT = { timeout: 10_000 };
+
+/** Opens `path` through the rail's open dialog and waits until its first screen is in front. */
+async function openFromDialog(wrapper: VueWrapper, path: string): Promise<void> {
+  host.picked = path;
+  await wrapper.get('.rail-btn[title="打开 Markdown…"]').trigger('click');
+  await vi.waitFor(() => {
+    if (wrapper.get('.doc-tab.active').attributes('title') !== path) throw new Error('not in front yet');
+    if (!wrapper.find('.reader-view--front .markdown-reader > *').exists()) throw new Error('not shown yet');
+  }, WAIT);
+  await flushPromises();
+}
 
 const commands = () => host.messages.filter((m) => m.kind === 'command').map((m) => [m.name, m.args]);
 
@@ -309,24 +320,11 @@ test('the outline panel keeps its place while the next document opens, and goes 
   const seen: string[][] = [];
   const observer = new MutationObserver(() => seen.push(panels() as string[]));
   observer.observe(wrapper.get('.workspace').element, { childList: true });
-  const open = async (path: string, heading: string | null) => {
-    host.picked = path;
-    await wrapper.get('.rail-btn[title="打开 Markdown…"]').trigger('click');
-    await vi.waitFor(() => {
-      if (
-        wrapper.get('.doc-tab.active').attributes('title') !== path ||
-        !wrapper.find('.reader-view--front .markdown-reader > *').exists()
-      )
-        throw new Error('not shown yet');
-    }, WAIT);
-    await flushPromises();
-    if (heading !== null)
-      expect(wrapper.findAll('.side-panel .toc-text').map((t) => t.text())).toEqual([heading]);
-  };
 
-  await open('/home/u/docs/b.md', 'B');
+  await openFromDialog(wrapper, '/home/u/docs/b.md');
+  expect(wrapper.findAll('.side-panel .toc-text').map((t) => t.text())).toEqual(['B']);
   expect(seen.every((labels) => labels.includes('目录'))).toBe(true);
-  await open('/home/u/docs/plain.md', null);
+  await openFromDialog(wrapper, '/home/u/docs/plain.md');
   expect(panels()).toEqual(['工作区']);
   observer.disconnect();
   wrapper.unmount();
@@ -336,19 +334,9 @@ test('a tab switch brings back the kept view; the outline and its jumps keep to 
   answerWith(DOC);
   const wrapper = mount(App, { attachTo: document.body });
   await started(wrapper);
-  const open = async (path: string) => {
-    host.picked = path;
-    await wrapper.get('.rail-btn[title="打开 Markdown…"]').trigger('click');
-    await vi.waitFor(() => {
-      if (wrapper.get('.doc-tab.active').attributes('title') !== path) throw new Error('not in front yet');
-      if (!wrapper.find('.reader-view--front .markdown-reader > *').exists())
-        throw new Error('not shown yet');
-    }, WAIT);
-    await flushPromises();
-  };
   const views = () => wrapper.findAll('.reader-view').map((view) => view.element as HTMLElement);
   const [original] = views();
-  await open('/home/u/docs/copy.md');
+  await openFromDialog(wrapper, '/home/u/docs/copy.md');
   const [, copy] = views();
   expect(views()).toEqual([original, copy]);
   expect(copy!.classList.contains('reader-view--front')).toBe(true);

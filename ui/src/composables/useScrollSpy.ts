@@ -4,10 +4,8 @@ import { nextTick, onBeforeUnmount, watch, type Ref } from 'vue';
 import { computeActiveHeading } from '@/markdown/scrollSpy';
 import { animationFrames, type AnimationFrames } from './animationFrames';
 
-export type ScrollSpyFrames = AnimationFrames;
-
 export interface ScrollSpyOptions {
-  frames?: ScrollSpyFrames;
+  frames?: AnimationFrames;
   /** Where the headings are, when that is not the whole container. */
   headingsRoot?: Ref<HTMLElement | null>;
 }

@@ -1,13 +1,14 @@
 import { mount } from '@vue/test-utils';
 import { expect, test } from 'vitest';
 import { defineComponent, h, ref, type Ref } from 'vue';
-import { useScrollSpy, type ScrollSpyFrames } from '@/composables/useScrollSpy';
+import type { AnimationFrames } from '@/composables/animationFrames';
+import { useScrollSpy } from '@/composables/useScrollSpy';
 
 /** Animation frames the test runs by hand. */
 function manualFrames() {
   const pending = new Map<number, () => void>();
   let next = 1;
-  const frames: ScrollSpyFrames = {
+  const frames: AnimationFrames = {
     request: (callback) => (pending.set(next, callback), next++),
     cancel: (handle) => void pending.delete(handle),
   };
@@ -37,7 +38,7 @@ function scrollContainer(headingTops: Record<string, number>): HTMLElement {
   return container;
 }
 
-function mountSpy(container: Ref<HTMLElement | null>, ids: Ref<readonly string[]>, frames: ScrollSpyFrames) {
+function mountSpy(container: Ref<HTMLElement | null>, ids: Ref<readonly string[]>, frames: AnimationFrames) {
   const marks: (string | null)[] = [];
   const wrapper = mount(
     defineComponent({
