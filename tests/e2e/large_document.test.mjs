@@ -5,13 +5,14 @@ import { cpSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { makeHome, repoRoot, startDriver } from './lib/environment.mjs';
+import { programFixture, repoRoot } from './lib/environment.mjs';
 import { generateDocument } from '../bench/documents.mjs';
 
 const TAIL_WORD = 'LorvaneTailWord';
 const TAIL_HEADING = '终章 The Last Heading';
 
-const home = makeHome();
+const program = programFixture(before, after);
+const { home } = program;
 cpSync(path.join(repoRoot, 'ui/tests/fixtures'), home.docs, { recursive: true });
 const fixture = (name) => readFileSync(path.join(home.docs, name), 'utf8');
 const oneMb = home.write(
@@ -25,27 +26,19 @@ const fiveMb = home.write(
 const other = home.write('other.md', '# Another document\n\nshort\n');
 
 const LONG = 300_000;
-let driver;
-before(async () => {
-  driver = await startDriver(home);
-});
-after(async () => {
-  await driver?.stop();
-  home.remove();
-});
 
-async function launchShowingFirstScreen(file) {
-  const session = await driver.launch([file]);
-  await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader > *') !== null, 60_000);
-  return session;
-}
+/** Opens `file`, waits for its first screen, runs `body` and closes the program. */
+const withFirstScreen = (file, body) =>
+  program.withProgram([file], async (session) => {
+    await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader > *') !== null, 60_000);
+    await body(session);
+  });
 
 const mounted = () => performance.getEntriesByName('lorvane:document-mounted').length > 0;
 
 describe('a document of about 1 MB', () => {
   it('ends with exactly the page a one-shot render draws', async () => {
-    const session = await launchShowingFirstScreen(oneMb);
-    try {
+    await withFirstScreen(oneMb, async (session) => {
       await session.waitFor(mounted, LONG);
       await session.waitFor(() => typeof window.lorvaneOneShotPage === 'function');
       const same = await session.execute(
@@ -67,16 +60,13 @@ describe('a document of about 1 MB', () => {
       );
       assert.ok(same.same, JSON.stringify(same));
       assert.ok(same.length > 1_000_000, `${same.length} characters of page`);
-    } finally {
-      await session.close();
-    }
+    });
   });
 });
 
 describe('a document of about 5 MB', () => {
   it('a find for its very last word, started at the first screen, lands on it', async () => {
-    const session = await launchShowingFirstScreen(fiveMb);
-    try {
+    await withFirstScreen(fiveMb, async (session) => {
       const mountedAtStart = await session.execute(mounted);
       await session.click('.rail-btn[title="查找"]');
       await session.waitFor(() => document.activeElement?.classList.contains('find-bar-input'));
@@ -97,14 +87,11 @@ describe('a document of about 5 MB', () => {
       );
       assert.deepEqual(landed, { last: true, whole: true });
       assert.equal(mountedAtStart, false, 'the find started before the tail was in');
-    } finally {
-      await session.close();
-    }
+    });
   });
 
   it('an outline jump to its last heading, started before the tail is in, lands on it', async () => {
-    const session = await launchShowingFirstScreen(fiveMb);
-    try {
+    await withFirstScreen(fiveMb, async (session) => {
       const id = await session.waitFor(
         (text) =>
           [...document.querySelectorAll('.toc-link')]
@@ -129,42 +116,39 @@ describe('a document of about 5 MB', () => {
         id,
       );
       assert.equal(mountedAtClick, false, 'the jump started before the tail was in');
-    } finally {
-      await session.close();
-    }
+    });
   });
 
   it('switching to another tab and back shows it again without rendering it anew', async () => {
-    const session = await launchShowingFirstScreen(fiveMb);
-    try {
-      await session.waitFor(mounted, LONG);
-      await session.execute(() => {
-        document.querySelector('.reader-view--front .markdown-reader').dataset.kept = 'yes';
-      });
-      await session.execute((file) => {
-        const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [file] } });
-        window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
-      }, other);
-      await session.waitFor(
-        () => document.querySelector('.reader-view--front .markdown-reader h1')?.textContent === 'Another document',
-      );
-      // Tabs from earlier runs in this home come back first; pick the long document's own.
-      await session.click(`.doc-tab[title="${fiveMb}"]`);
-      const back = await session.waitFor(() => {
-        window.lorvaneTestSeen = `${document.querySelector('.doc-tab.active')?.textContent} shows ${document.querySelector('.reader-view--front .markdown-reader h1')?.textContent}`;
-        const article = document.querySelector('.reader-view--front .markdown-reader');
-        return article?.querySelector('h1')?.textContent === '五兆文档'
-          ? {
-              kept: article.dataset.kept ?? null,
-              loading: document.querySelector('.reader-loading') !== null,
-            }
-          : null;
-      }, 60_000);
-      assert.deepEqual(back, { kept: 'yes', loading: false });
-    } catch (error) {
-      throw new Error(`${error.message}; last seen: ${await session.execute(() => window.lorvaneTestSeen)}`);
-    } finally {
-      await session.close();
-    }
+    await withFirstScreen(fiveMb, async (session) => {
+      try {
+        await session.waitFor(mounted, LONG);
+        await session.execute(() => {
+          document.querySelector('.reader-view--front .markdown-reader').dataset.kept = 'yes';
+        });
+        await session.execute((file) => {
+          const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [file] } });
+          window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
+        }, other);
+        await session.waitFor(
+          () => document.querySelector('.reader-view--front .markdown-reader h1')?.textContent === 'Another document',
+        );
+        // Tabs from earlier runs in this home come back first; pick the long document's own.
+        await session.click(`.doc-tab[title="${fiveMb}"]`);
+        const back = await session.waitFor(() => {
+          window.lorvaneTestSeen = `${document.querySelector('.doc-tab.active')?.textContent} shows ${document.querySelector('.reader-view--front .markdown-reader h1')?.textContent}`;
+          const article = document.querySelector('.reader-view--front .markdown-reader');
+          return article?.querySelector('h1')?.textContent === '五兆文档'
+            ? {
+                kept: article.dataset.kept ?? null,
+                loading: document.querySelector('.reader-loading') !== null,
+              }
+            : null;
+        }, 60_000);
+        assert.deepEqual(back, { kept: 'yes', loading: false });
+      } catch (error) {
+        throw new Error(`${error.message}; last seen: ${await session.execute(() => window.lorvaneTestSeen)}`);
+      }
+    });
   });
 });
