@@ -171,6 +171,21 @@ describe('the window menu', () => {
       );
     });
   });
+
+  it('prints no GLib critical in a whole session, its menus opened and closed', async () => {
+    await program.withProgram([first], async (session) => {
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader'));
+      await focusWindow();
+      // 查看 and its two submenus opened and closed, then a width chosen from the first.
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right', 'Escape', 'Down', 'Right', 'Escape', 'Escape', 'Escape');
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right', 'Down', 'Return');
+      await waitUntil(async () => (await checkedInNativeMenu(session)).length > 0);
+      await keys('alt+f', 'Escape', 'alt+e', 'Escape');
+    });
+    // Everything every program of this file has written so far, this one's close included.
+    const output = program.driver.driver.log();
+    assert.doesNotMatch(output, /CRITICAL/);
+  });
 });
 
 function dialogCount() {

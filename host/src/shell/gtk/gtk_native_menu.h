@@ -47,6 +47,18 @@ class GtkNativeMenu final : public NativeMenu {
   void addPageAction(const MenuNode& node);
   static void onPageAction(GSimpleAction* action, GVariant*, gpointer self);
 
+  // A check item on its own toggles a boolean action; check items side by side in one section
+  // are one choice, a string action whose state is the chosen item's id ("" for none).
+  enum class CheckKind { kToggle, kChoice };
+  struct Check {
+    GObjectPtr<GSimpleAction> action;
+    CheckKind kind;
+  };
+  // Adds the choice action of `count` check items from `start` on; answers its name.
+  std::string addChoiceAction(const std::vector<MenuNode>& nodes, size_t start, size_t count);
+  static void onChoiceAction(GSimpleAction*, GVariant* parameter, gpointer self);
+  static bool isChecked(const std::string& id, const Check& check);
+
   GtkApplication* application_;
   GObjectPtr<GtkWindow> window_;
   WebKitWebView* view_;
@@ -58,7 +70,7 @@ class GtkNativeMenu final : public NativeMenu {
   // The detailed actions ("win.…") of the items that show a key.
   std::vector<std::string> acceleratedActions_;
   // The check items of the installed menu, by id, in menu order.
-  std::map<std::string, GObjectPtr<GSimpleAction>> checks_;
+  std::map<std::string, Check> checks_;
   std::vector<std::string> checkOrder_;
 };
 
