@@ -10,7 +10,16 @@ test_pkgs=(xvfb xauth openbox webkit2gtk-driver chromium poppler-utils xdotool
   imagemagick fonts-noto-cjk x11-utils xclip wmctrl clang-format)
 
 want=("${build_pkgs[@]}")
-if [ "${1:-}" = "--with-tests" ]; then want+=("${test_pkgs[@]}"); fi
+for arg in "$@"; do
+  case "$arg" in
+    --with-tests) want+=("${test_pkgs[@]}") ;;
+    # PDF export prints through a Chromium-family browser; any one of them will do.
+    --with-browser)
+      command -v chromium >/dev/null || command -v google-chrome-stable >/dev/null ||
+        command -v google-chrome >/dev/null || command -v microsoft-edge-stable >/dev/null ||
+        want+=(chromium) ;;
+  esac
+done
 
 missing=()
 for p in "${want[@]}"; do
