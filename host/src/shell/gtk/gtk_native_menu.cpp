@@ -44,11 +44,13 @@ std::string cssColor(const MenuColor& color) {
 }  // namespace
 
 GtkNativeMenu::GtkNativeMenu(GtkApplication* application, GtkWindow* window, GtkOverlay* overlay,
-                             WebKitWebView* view, EventEmitter& events)
+                             WebKitWebView* view, EventEmitter& events,
+                             std::function<void(const MenuColor&)> onBackground)
     : application_(application),
       window_(GObjectPtr<GtkWindow>::share(window)),
       view_(view),
       events_(events),
+      onBackground_(std::move(onBackground)),
       bar_(GObjectPtr<GtkWidget>::share(gtk_menu_bar_new())),
       style_(GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new())) {
   GtkWidget* bar = bar_.get();
@@ -327,9 +329,17 @@ MenuBarSize GtkNativeMenu::place(const MenuBarPlacement& placement) {
       kBarName + " > menuitem { color: " + foreground +
       "; padding: 0 9px; min-height: 0; border: none; box-shadow: none; }\n#" + kBarName +
       " > menuitem:hover { color: " + foreground + "; background-color: alpha(" + foreground +
-      ", 0.12); box-shadow: none; }\n";
+      ", 0.12); box-shadow: none; }\n"
+      // The menus that drop from the bar follow the title bar too, dark themes included; the
+      // bar's are the only menus of this program.
+      "menu, .menu { background-color: " + background + "; color: " + foreground +
+      "; }\nmenu menuitem { color: " + foreground + "; }\nmenu menuitem:hover { background-color: alpha(" +
+      foreground + ", 0.15); color: " + foreground + "; }\nmenu menuitem:disabled, menu menuitem:disabled label { color: alpha(" +
+      foreground + ", 0.45); }\nmenu menuitem accelerator { color: alpha(" + foreground +
+      ", 0.6); }\nmenu separator { background-color: alpha(" + foreground + ", 0.15); }\n";
   gtk_css_provider_load_from_data(style_.get(), css.c_str(), -1, nullptr);
   gtk_widget_set_child_visible(bar, TRUE);
+  if (onBackground_ && placement.background.alpha >= 1) onBackground_(placement.background);
   return measure();
 }
 

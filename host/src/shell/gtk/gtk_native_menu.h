@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ namespace lorvane::gtk {
 // object keeps its own references to both. Main thread only.
 class GtkNativeMenu final : public NativeMenu {
  public:
+  // `onBackground` is told the title bar's background each time the bar is placed.
   GtkNativeMenu(GtkApplication* application, GtkWindow* window, GtkOverlay* overlay,
-                WebKitWebView* view, EventEmitter& events);
+                WebKitWebView* view, EventEmitter& events,
+                std::function<void(const MenuColor&)> onBackground);
   GtkNativeMenu(const GtkNativeMenu&) = delete;
   GtkNativeMenu& operator=(const GtkNativeMenu&) = delete;
   ~GtkNativeMenu() override;
@@ -63,6 +66,7 @@ class GtkNativeMenu final : public NativeMenu {
   GObjectPtr<GtkWindow> window_;
   WebKitWebView* view_;
   EventEmitter& events_;
+  std::function<void(const MenuColor&)> onBackground_;
   GObjectPtr<GtkWidget> bar_;
   GObjectPtr<GtkCssProvider> style_;
   GObjectPtr<GMenu> model_;

@@ -28,6 +28,7 @@
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
 #include "shell/gtk/window_icon.h"
+#include "shell/gtk/window_memory.h"
 #include "shell/page_origin.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_messages.h"
@@ -188,7 +189,10 @@ class Shell {
         policy_{&opener_},
         dialogs_(window_.window()),
         drops_(GTK_WIDGET(view_.get()), events_),
-        menu_(application, window_.window(), window_.overlay(), view_.get(), events_),
+        menu_(application, window_.window(), window_.overlay(), view_.get(), events_,
+              [this](const MenuColor& background) {
+                memory_.setBackground({background.red, background.green, background.blue});
+              }),
         router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_}),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
@@ -222,6 +226,8 @@ class Shell {
                              &events_);
     if (automation_) allowAutomation(context_.get(), view);
 
+    // Before the first frame: the size and place it had, in the colour the page last showed.
+    memory_.attach(window, view);
     webkit_web_view_load_uri(view, identity::kPageEntry);
     window_.present();
 
@@ -248,6 +254,7 @@ class Shell {
   ThreadPool& pool_;
   PageEventEmitter& events_;
   GioOpener opener_;
+  WindowMemory memory_;
   MainWindow window_;
   PolicyContext policy_;
   GtkDialogs dialogs_;
