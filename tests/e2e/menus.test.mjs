@@ -19,12 +19,13 @@ const first = program.home.write('first.md', SAMPLE);
 const second = program.home.write('second.md', '# 第二个\n\n正文。\n');
 const third = program.home.write('third.md', '# 第三个\n\n正文。\n');
 
-// The program's main window on this test's own display (by its title, which dialogs do not
-// share); a process lookup could find another display's program.
+// The program's main window on this test's own display (by its title, "文件名 — Lorvane" or
+// "Lorvane", which dialogs do not share); a process lookup could find another display's
+// program.
 async function mainWindow() {
   for (let i = 0; i < 100; i++) {
     try {
-      const ids = xdotool('search', '--onlyvisible', '--name', '^Lorvane$').split('\n').filter(Boolean);
+      const ids = xdotool('search', '--onlyvisible', '--name', 'Lorvane$').split('\n').filter(Boolean);
       if (ids.length) return ids.at(-1);
     } catch {
       // not mapped yet

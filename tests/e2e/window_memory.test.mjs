@@ -25,6 +25,24 @@ function chooseFromMenu(session, id) {
 }
 
 describe('the window', () => {
+  it('is titled after the document in front, and "Lorvane" with none', async () => {
+    const other = program.home.write('其他.md', '# 其他\n');
+    await program.withProgram([doc], async (session) => {
+      await session.waitFor(() => document.querySelector('.doc-tab'));
+      const id = await mainWindow();
+      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === 'doc.md — Lorvane'));
+      await session.execute((list) => {
+        const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: list } });
+        window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
+      }, [other]);
+      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === '其他.md — Lorvane'));
+      await session.execute(() => {
+        for (const button of document.querySelectorAll('.doc-tab-close')) button.click();
+      });
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.title')).value === 'Lorvane'));
+    });
+  });
+
   it('opens at the size and place it was left at, and maximised when it was', async () => {
     await program.withProgram([doc], async (session) => {
       await session.waitFor(() => document.querySelector('.doc-tab'));
