@@ -212,6 +212,12 @@ class Shell {
                      G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
                                     gpointer) -> GtkWidget* { return nullptr; }),
                      nullptr);
+    // WebKit's own menu offers Back, Reload and the like, which would throw the page's tabs
+    // away; the page draws its own menu on the contextmenu event instead.
+    g_signal_connect(view, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
     // The automation driver closes its session this way; it does not wait on the page.
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect(
