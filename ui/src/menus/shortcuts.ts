@@ -12,8 +12,10 @@ export interface KeyPress {
 export function shortcutCommandFor(press: KeyPress): string | null {
   const ctrl = press.ctrlKey || press.metaKey;
   if (press.key === 'F11' && !ctrl) return 'view-fullscreen';
+  if (press.key === 'F5' && !ctrl && !press.shiftKey) return 'file-reload';
   if (!ctrl) return null;
   const key = press.key.length === 1 ? press.key.toLowerCase() : press.key;
+  if (key === 'Tab') return press.shiftKey ? 'view-previous-tab' : 'view-next-tab';
   if (press.shiftKey) {
     switch (key) {
       case 'o':
@@ -43,6 +45,14 @@ export function shortcutCommandFor(press: KeyPress): string | null {
       return 'view-zoom-out';
     case '0':
       return 'view-zoom-reset';
+    case 'PageDown':
+      return 'view-next-tab';
+    case 'PageUp':
+      return 'view-previous-tab';
+    case 'Home':
+      return 'view-document-start';
+    case 'End':
+      return 'view-document-end';
     default:
       return null;
   }
@@ -53,6 +63,8 @@ export interface ShortcutConditions {
   hasActivePath(): boolean;
   hasActiveTab(): boolean;
   hasActiveText(): boolean;
+  /** A modal overlay is up: no key runs a command. */
+  blocked?(): boolean;
 }
 
 /** Whether the command may run now; a key whose command may not run keeps its default. */
@@ -63,10 +75,25 @@ export function shortcutAllowed(id: string, conditions: ShortcutConditions): boo
     case 'file-close-tab':
       return conditions.hasActiveTab();
     case 'edit-find':
+    case 'file-reload':
+    case 'view-document-start':
+    case 'view-document-end':
       return conditions.hasActiveText();
+    case 'view-next-tab':
+    case 'view-previous-tab':
+      return conditions.hasActiveTab();
     default:
       return true;
   }
+}
+
+const FIELD_KEYS = new Set(['view-document-start', 'view-document-end']);
+
+function isTextField(target: EventTarget | null): boolean {
+  return (
+    (typeof HTMLInputElement !== 'undefined' && target instanceof HTMLInputElement) ||
+    (typeof HTMLTextAreaElement !== 'undefined' && target instanceof HTMLTextAreaElement)
+  );
 }
 
 /**
@@ -81,7 +108,9 @@ export function installShortcuts(
   const onKeydown = (event: KeyboardEvent) => {
     if (event.defaultPrevented || event.isComposing || event.keyCode === 229) return;
     const id = shortcutCommandFor(event);
-    if (id === null || !shortcutAllowed(id, conditions)) return;
+    if (id === null || conditions.blocked?.() || !shortcutAllowed(id, conditions)) return;
+    // In the find field, Ctrl+Home and Ctrl+End move the caret.
+    if (FIELD_KEYS.has(id) && isTextField(event.target)) return;
     event.preventDefault();
     run(id);
   };

@@ -67,4 +67,26 @@ describe('installed shortcuts', () => {
     fire({ key: 'F11' });
     expect(run.mock.calls).toEqual([['file-close-tab'], ['view-fullscreen']]);
   });
+
+  it('runs nothing while a modal overlay blocks the window', () => {
+    const run = vi.fn();
+    let blocked = true;
+    const stop = installShortcuts(
+      window,
+      {
+        hasActivePath: () => true,
+        hasActiveTab: () => true,
+        hasActiveText: () => true,
+        blocked: () => blocked,
+      },
+      run,
+    );
+    for (const init of [{ key: 'w', ctrlKey: true }, { key: 'o', ctrlKey: true }, { key: 'F11' }]) {
+      expect(fire(init).defaultPrevented).toBe(false);
+    }
+    blocked = false;
+    fire({ key: 'w', ctrlKey: true });
+    stop();
+    expect(run.mock.calls).toEqual([['file-close-tab']]);
+  });
 });
