@@ -110,7 +110,7 @@ describe('the window menu', () => {
       await keys('ctrl+w', 'ctrl+w');
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 0);
 
-      // 文件 → (打开, 添加文件夹; 重新加载 is disabled) → 最近打开 → the second entry.
+      // 文件 → (打开, 添加文件夹; 重新加载 is disabled with no tab) → 最近打开 → the second entry.
       await keys('alt+f', 'Down', 'Down', 'Right', 'Down', 'Return');
       const chosen = await waitForHostEvent(session, 'menu-command');
       assert.equal(chosen.payload.id, 'recent-1');
@@ -118,8 +118,8 @@ describe('the window menu', () => {
       assert.equal(await activeTab(session), first);
 
       // The menu was rebuilt with first.md in front; its first entry is now first.md itself,
-      // and its second second.md.
-      await keys('alt+f', 'Down', 'Down', 'Right', 'Down', 'Return');
+      // and its second second.md. With a tab open, 重新加载 takes a step of its own.
+      await keys('alt+f', 'Down', 'Down', 'Down', 'Right', 'Down', 'Return');
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
       assert.deepEqual(await tabLabels(session), [first, second]);
       assert.equal(await activeTab(session), second);

@@ -161,6 +161,8 @@ test('restores the stored tabs before opening the launch file, which ends up act
     ['read_text_file', { path: '/home/u/gone.md' }],
     ['take_launch_file', {}],
     ['read_text_file', { path: DOC }],
+    // The restored tab in front went behind: how its file is now, to compare on its return.
+    ['path_metadata', { path: '/home/u/docs/b.md' }],
   ]);
   expect(wrapper.findAll('.doc-tab').map((tab) => tab.attributes('title'))).toEqual([
     '/home/u/docs/b.md',

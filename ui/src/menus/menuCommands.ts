@@ -21,6 +21,11 @@ export interface MenuActions {
   toggleFullscreen(): void;
   openWebsite(): void;
   exportPdf(): void;
+  reloadDocument(): void;
+  nextTab(): void;
+  previousTab(): void;
+  scrollToDocumentStart(): void;
+  scrollToDocumentEnd(): void;
 }
 
 export const COLOR_THEME_PREFIX = 'color-theme-';
@@ -47,6 +52,11 @@ const SIMPLE_COMMANDS: Record<string, (actions: MenuActions) => void> = {
   'theme-flush-paragraph': (a) => a.toggleFlushParagraph(),
   'view-care-mode': (a) => a.toggleCareMode(),
   'help-website': (a) => a.openWebsite(),
+  'file-reload': (a) => a.reloadDocument(),
+  'view-next-tab': (a) => a.nextTab(),
+  'view-previous-tab': (a) => a.previousTab(),
+  'view-document-start': (a) => a.scrollToDocumentStart(),
+  'view-document-end': (a) => a.scrollToDocumentEnd(),
 };
 
 /** Closes the in-page menu, then runs the command `id`; an unknown id does nothing more. */

@@ -12,6 +12,8 @@ export interface MenuState {
   colorTheme: string;
   flushParagraph: boolean;
   careMode: boolean;
+  /** A modal overlay is up: every menu of the bar is insensitive. */
+  blocked?: boolean;
 }
 
 export const READER_WIDTH_PREFIX = 'reader-width-';
@@ -72,12 +74,19 @@ export function nativeMenuChecks(state: Omit<MenuState, 'hasOpenTab'>): Record<s
 
 /** The whole window menu, with the recent files as they are now. */
 export function buildNativeMenu(state: MenuState, recent: readonly string[]): NativeMenuNode[] {
+  const menus = buildMenus(state, recent);
+  return state.blocked
+    ? menus.map((menu) => (menu.type === 'submenu' ? { ...menu, enabled: false } : menu))
+    : menus;
+}
+
+function buildMenus(state: MenuState, recent: readonly string[]): NativeMenuNode[] {
   const checks = nativeMenuChecks(state);
   return [
     submenu('menu-file', '文件(&F)', [
       item('file-open-md', '打开 Markdown…', 'Ctrl+O'),
       item('file-open-folder', '添加文件夹到工作区…', 'Ctrl+Shift+O'),
-      disabled('file-reload', '重新加载', 'F5'),
+      item('file-reload', '重新加载', 'F5', state.hasOpenTab),
       separator,
       submenu('menu-recent', '最近打开', recentItems(recent)),
       separator,

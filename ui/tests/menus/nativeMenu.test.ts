@@ -49,6 +49,21 @@ describe('the window menu', () => {
     ]);
   });
 
+  it('makes every menu of the bar insensitive while an overlay blocks the window', () => {
+    const open = buildNativeMenu(state, []);
+    const blocked = buildNativeMenu({ ...state, blocked: true }, []);
+    expect(open.map((node) => node.type === 'submenu' && node.enabled)).toEqual([
+      undefined,
+      undefined,
+      undefined,
+    ]);
+    expect(blocked.map((node) => node.type === 'submenu' && node.enabled)).toEqual([false, false, false]);
+    // Only the bar's own entries change; what they hold stays as it is.
+    expect(blocked.map((node) => node.type === 'submenu' && node.items)).toEqual(
+      open.map((node) => node.type === 'submenu' && node.items),
+    );
+  });
+
   it('lists the recent files by name, newest first, or says there are none', () => {
     const recent = find(
       buildNativeMenu(state, ['/docs/b.md', 'C:\\notes\\R&D.md', '/docs/dir/']),
@@ -89,14 +104,15 @@ describe('the window menu', () => {
   it('enables export and close only with an open tab, and shows the keys beside the items', () => {
     for (const hasOpenTab of [true, false]) {
       const menu = buildNativeMenu({ ...state, hasOpenTab }, []);
-      for (const id of ['export-pdf', 'file-close-tab']) {
+      // 重新加载 too: a prompt put off with "稍后" leaves it as the way to read the file again.
+      for (const id of ['export-pdf', 'file-close-tab', 'file-reload']) {
         expect(find(menu, id)?.enabled ?? true).toBe(hasOpenTab);
       }
     }
     const menu = buildNativeMenu(state, []);
     expect(find(menu, 'view-care-mode')).toMatchObject({ type: 'check', accelerator: 'Ctrl+Shift+H' });
     expect(find(menu, 'view-zoom-in')).toMatchObject({ accelerator: 'Ctrl+=' });
-    expect(find(menu, 'file-reload')).toMatchObject({ accelerator: 'F5', enabled: false });
+    expect(find(menu, 'file-reload')).toMatchObject({ accelerator: 'F5' });
   });
 });
 
