@@ -3,6 +3,8 @@
 /** The parts of a key press the map looks at. */
 export interface KeyPress {
   key: string;
+  /** The physical key; WebKitGTK names Shift+Tab's key "Unidentified" and only this tells. */
+  code?: string;
   ctrlKey: boolean;
   metaKey: boolean;
   shiftKey: boolean;
@@ -15,7 +17,7 @@ export function shortcutCommandFor(press: KeyPress): string | null {
   if (press.key === 'F5' && !ctrl && !press.shiftKey) return 'file-reload';
   if (!ctrl) return null;
   const key = press.key.length === 1 ? press.key.toLowerCase() : press.key;
-  if (key === 'Tab') return press.shiftKey ? 'view-previous-tab' : 'view-next-tab';
+  if (key === 'Tab' || (key === 'Unidentified' && press.code === 'Tab')) return press.shiftKey ? 'view-previous-tab' : 'view-next-tab';
   if (press.shiftKey) {
     switch (key) {
       case 'o':

@@ -29,6 +29,20 @@ describe('shortcutCommandFor', () => {
     [press('w', 'cs'), null],
     [press('o'), null],
     [press('Enter', 'c'), null],
+    [press('F5'), 'file-reload'],
+    [press('F5', 'c'), null],
+    [press('Tab', 'c'), 'view-next-tab'],
+    [press('Tab', 'cs'), 'view-previous-tab'],
+    // Shift+Tab as WebKitGTK reports it.
+    [{ ...press('Unidentified', 'cs'), code: 'Tab' }, 'view-previous-tab'],
+    [press('Unidentified', 'cs'), null],
+    [press('Tab'), null],
+    [press('PageDown', 'c'), 'view-next-tab'],
+    [press('PageUp', 'c'), 'view-previous-tab'],
+    [press('PageDown'), null],
+    [press('Home', 'c'), 'view-document-start'],
+    [press('End', 'c'), 'view-document-end'],
+    [press('End'), null],
   ])('%o → %s', (keys, id) => {
     expect(shortcutCommandFor(keys)).toBe(id);
   });

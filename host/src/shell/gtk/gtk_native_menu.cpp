@@ -265,6 +265,15 @@ MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
     gtk_application_set_accels_for_action(application_, action.c_str(), kNoAccelerators);
   }
   gtk_menu_shell_bind_model(GTK_MENU_SHELL(bar_.get()), G_MENU_MODEL(model_.get()), nullptr, TRUE);
+  // GTK takes a menu of the bar's sensitivity from nothing the model says; a menu the page
+  // turned off (while a dialog is up) is made insensitive here, so neither a click nor its
+  // mnemonic opens it.
+  GList* items = gtk_container_get_children(GTK_CONTAINER(bar_.get()));
+  size_t index = 0;
+  for (GList* item = items; item && index < description.menus.size(); item = item->next, ++index) {
+    gtk_widget_set_sensitive(GTK_WIDGET(item->data), description.menus[index].enabled);
+  }
+  g_list_free(items);
   return measure();
 }
 
