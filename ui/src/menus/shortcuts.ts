@@ -17,7 +17,8 @@ export function shortcutCommandFor(press: KeyPress): string | null {
   if (press.key === 'F5' && !ctrl && !press.shiftKey) return 'file-reload';
   if (!ctrl) return null;
   const key = press.key.length === 1 ? press.key.toLowerCase() : press.key;
-  if (key === 'Tab' || (key === 'Unidentified' && press.code === 'Tab')) return press.shiftKey ? 'view-previous-tab' : 'view-next-tab';
+  if (key === 'Tab' || (key === 'Unidentified' && press.code === 'Tab'))
+    return press.shiftKey ? 'view-previous-tab' : 'view-next-tab';
   if (press.shiftKey) {
     switch (key) {
       case 'o':
