@@ -225,6 +225,9 @@ test("a failed launch read shows the host's message, no tab and the empty hint",
   expect(wrapper.find('.tab-bar').exists()).toBe(false);
   expect(wrapper.find('.status-bar').exists()).toBe(false);
   expect(wrapper.get('.empty').text()).toBe('点击左侧 ☰ 或图标打开 Markdown（一期只读）。');
+  // Its close button takes the line away.
+  await wrapper.get('.error-close').trigger('click');
+  expect(wrapper.find('.error').exists()).toBe(false);
   wrapper.unmount();
 });
 
