@@ -28,7 +28,8 @@ TEST(WindowRecordTest, PassesOverWhatItDoesNotRecognise) {
       {"background=#12345\nmaximized=yes\n", {}},
       {"background=#gg0000\n", {}},
       {"width=640\r\nheight=480\r\nunknown=1\n", {640, 480}},
-      {"x=5\ny=6\nbackground=#FFFFFF", {std::nullopt, std::nullopt, 5, 6, false, RgbColor{255, 255, 255}}},
+      {"x=5\ny=6\nbackground=#FFFFFF",
+       {std::nullopt, std::nullopt, 5, 6, false, RgbColor{255, 255, 255}}},
   };
   for (const Case& c : cases) EXPECT_EQ(readWindowRecord(c.text), c.expected) << c.text;
 }
@@ -50,7 +51,9 @@ TEST(WindowRecordTest, PlacesTheWindowOnTheMonitorThatHoldsItAndFitsItThere) {
        two,
        {1280, 1000, 1920, 0}},
       {"hanging off the right edge: moved in", {800, 600, 1500, 100}, two, {800, 600, 1120, 100}},
-      {"mostly on the second monitor: moved into it", {800, 600, 1700, 100}, two,
+      {"mostly on the second monitor: moved into it",
+       {800, 600, 1700, 100},
+       two,
        {800, 600, 1920, 100}},
       {"its monitor is gone: brought onto the primary one",
        {800, 600, 5000, 3000},
@@ -58,7 +61,9 @@ TEST(WindowRecordTest, PlacesTheWindowOnTheMonitorThatHoldsItAndFitsItThere) {
        {800, 600, 1120, 450}},
       {"smaller than the least: grown", {100, 50, 10, 10}, two, {480, 360, 10, 10}},
       {"a tiny monitor: all of its room", {800, 600, 0, 0}, {{0, 0, 400, 300}}, {400, 300, 0, 0}},
-      {"maximised stays maximised", {800, 600, std::nullopt, std::nullopt, true}, two,
+      {"maximised stays maximised",
+       {800, 600, std::nullopt, std::nullopt, true},
+       two,
        {800, 600, std::nullopt, std::nullopt, true}},
       {"no monitor known: taken as it is", {800, 600, 3, 4}, {}, {800, 600}},
   };

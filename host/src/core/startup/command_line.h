@@ -27,8 +27,7 @@ struct CommandLine {
 
 // `args` includes the program path as its first element. The first of the switches above
 // decides the mode; the folder test defaults to the file system's.
-CommandLine parseCommandLine(const std::vector<std::string>& args,
-                             FolderTest isFolder = nullptr);
+CommandLine parseCommandLine(const std::vector<std::string>& args, FolderTest isFolder = nullptr);
 
 // What --help prints, in Chinese and in English.
 std::string usageText(std::string_view version);

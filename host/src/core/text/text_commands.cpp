@@ -4,8 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
-#include <system_error>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "core/fs/file_kind.h"

@@ -233,8 +233,8 @@ void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes)
       g_menu_item_set_attribute(item.get(), "accel", "s", accel.c_str());
       GVariant* action = g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_ACTION,
                                                          G_VARIANT_TYPE_STRING);
-      GVariant* target = g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_TARGET,
-                                                         nullptr);
+      GVariant* target =
+          g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_TARGET, nullptr);
       if (action) {
         GCharPtr detailed(
             g_action_print_detailed_name(g_variant_get_string(action, nullptr), target));
@@ -341,10 +341,12 @@ MenuBarSize GtkNativeMenu::place(const MenuBarPlacement& placement) {
       ", 0.12); box-shadow: none; }\n"
       // The menus that drop from the bar follow the title bar too, dark themes included; the
       // bar's are the only menus of this program.
-      "menu, .menu { background-color: " + background + "; color: " + foreground +
-      "; }\nmenu menuitem { color: " + foreground + "; }\nmenu menuitem:hover { background-color: alpha(" +
-      foreground + ", 0.15); color: " + foreground + "; }\nmenu menuitem:disabled, menu menuitem:disabled label { color: alpha(" +
-      foreground + ", 0.45); }\nmenu menuitem accelerator { color: alpha(" + foreground +
+      "menu, .menu { background-color: " +
+      background + "; color: " + foreground + "; }\nmenu menuitem { color: " + foreground +
+      "; }\nmenu menuitem:hover { background-color: alpha(" + foreground +
+      ", 0.15); color: " + foreground +
+      "; }\nmenu menuitem:disabled, menu menuitem:disabled label { color: alpha(" + foreground +
+      ", 0.45); }\nmenu menuitem accelerator { color: alpha(" + foreground +
       ", 0.6); }\nmenu separator { background-color: alpha(" + foreground + ", 0.15); }\n";
   gtk_css_provider_load_from_data(style_.get(), css.c_str(), -1, nullptr);
   gtk_widget_set_child_visible(bar, TRUE);

@@ -94,9 +94,9 @@ void WindowMemory::paintBackground() {
 
 gboolean WindowMemory::onConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer self) {
   auto* memory = static_cast<WindowMemory*>(self);
-  constexpr auto kNotNormal = static_cast<GdkWindowState>(
-      GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED |
-      GDK_WINDOW_STATE_TILED);
+  constexpr auto kNotNormal =
+      static_cast<GdkWindowState>(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
+                                  GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_TILED);
   // A maximised or fullscreen window keeps the size and place it goes back to.
   if ((memory->state_ & kNotNormal) != 0) return FALSE;
   GtkWindow* window = GTK_WINDOW(widget);
@@ -131,8 +131,7 @@ void WindowMemory::save() {
   GError* error = nullptr;
   // Written whole, by renaming a finished file into place.
   if (g_mkdir_with_parents(folder.get(), 0700) != 0 ||
-      !g_file_set_contents(path_.c_str(), text.c_str(), static_cast<gssize>(text.size()),
-                           &error)) {
+      !g_file_set_contents(path_.c_str(), text.c_str(), static_cast<gssize>(text.size()), &error)) {
     std::fprintf(stderr, "lorvane: %s: %s\n", path_.c_str(),
                  error ? error->message : g_strerror(errno));
     if (error) g_error_free(error);

@@ -1,5 +1,4 @@
 #include "core/pdf_export/pdf_export.h"
-#include "core/pdf_export/pdf_export_messages.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/pdf_export/pdf_export_messages.h"
 #include "core/platform/export_files.h"
 #include "core/workspace/scratch_tree.h"
 
