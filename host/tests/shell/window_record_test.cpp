@@ -5,10 +5,34 @@
 namespace lorvane {
 namespace {
 
+WindowRecord record(std::optional<int> width, std::optional<int> height, std::optional<int> x = {},
+                    std::optional<int> y = {}, bool maximized = false,
+                    std::optional<RgbColor> background = {}) {
+  WindowRecord made;
+  made.width = width;
+  made.height = height;
+  made.x = x;
+  made.y = y;
+  made.maximized = maximized;
+  made.background = background;
+  return made;
+}
+
+WindowPlacement placed(int width, int height, std::optional<int> x = {}, std::optional<int> y = {},
+                       bool maximized = false) {
+  WindowPlacement made;
+  made.width = width;
+  made.height = height;
+  made.x = x;
+  made.y = y;
+  made.maximized = maximized;
+  return made;
+}
+
 TEST(WindowRecordTest, WritesAndReadsBackEveryValue) {
-  const WindowRecord full{1200, 800, -30, 40, true, RgbColor{0x1e, 0x20, 0xff}};
+  const WindowRecord full = record(1200, 800, -30, 40, true, RgbColor{0x1e, 0x20, 0xff});
   EXPECT_EQ(readWindowRecord(writeWindowRecord(full)), full);
-  const WindowRecord sizeOnly{900, 600, std::nullopt, std::nullopt, false, std::nullopt};
+  const WindowRecord sizeOnly = record(900, 600);
   EXPECT_EQ(readWindowRecord(writeWindowRecord(sizeOnly)), sizeOnly);
   EXPECT_EQ(writeWindowRecord(full),
             "width=1200\nheight=800\nx=-30\ny=40\nmaximized=true\nbackground=#1e20ff\n");
@@ -27,9 +51,8 @@ TEST(WindowRecordTest, PassesOverWhatItDoesNotRecognise) {
       {"width=2000000\n", {}},
       {"background=#12345\nmaximized=yes\n", {}},
       {"background=#gg0000\n", {}},
-      {"width=640\r\nheight=480\r\nunknown=1\n", {640, 480}},
-      {"x=5\ny=6\nbackground=#FFFFFF",
-       {std::nullopt, std::nullopt, 5, 6, false, RgbColor{255, 255, 255}}},
+      {"width=640\r\nheight=480\r\nunknown=1\n", record(640, 480)},
+      {"x=5\ny=6\nbackground=#FFFFFF", record({}, {}, 5, 6, false, RgbColor{255, 255, 255})},
   };
   for (const Case& c : cases) EXPECT_EQ(readWindowRecord(c.text), c.expected) << c.text;
 }
@@ -43,29 +66,25 @@ TEST(WindowRecordTest, PlacesTheWindowOnTheMonitorThatHoldsItAndFitsItThere) {
     WindowPlacement expected;
   };
   const std::vector<Case> cases = {
-      {"no record: the default size, placed by the window manager", {}, two, {1100, 720}},
-      {"kept as it was", {800, 600, 100, 50}, two, {800, 600, 100, 50}},
-      {"on the second monitor", {800, 600, 2000, 100}, two, {800, 600, 2000, 100}},
-      {"too large for the second monitor: shrunk and moved into it",
-       {1900, 1040, 1930, 20},
-       two,
-       {1280, 1000, 1920, 0}},
-      {"hanging off the right edge: moved in", {800, 600, 1500, 100}, two, {800, 600, 1120, 100}},
-      {"mostly on the second monitor: moved into it",
-       {800, 600, 1700, 100},
-       two,
-       {800, 600, 1920, 100}},
-      {"its monitor is gone: brought onto the primary one",
-       {800, 600, 5000, 3000},
-       two,
-       {800, 600, 1120, 450}},
-      {"smaller than the least: grown", {100, 50, 10, 10}, two, {480, 360, 10, 10}},
-      {"a tiny monitor: all of its room", {800, 600, 0, 0}, {{0, 0, 400, 300}}, {400, 300, 0, 0}},
-      {"maximised stays maximised",
-       {800, 600, std::nullopt, std::nullopt, true},
-       two,
-       {800, 600, std::nullopt, std::nullopt, true}},
-      {"no monitor known: taken as it is", {800, 600, 3, 4}, {}, {800, 600}},
+      {"no record: the default size, placed by the window manager", {}, two, placed(1100, 720)},
+      {"kept as it was", record(800, 600, 100, 50), two, placed(800, 600, 100, 50)},
+      {"on the second monitor", record(800, 600, 2000, 100), two, placed(800, 600, 2000, 100)},
+      {"too large for the second monitor: shrunk and moved into it", record(1900, 1040, 1930, 20),
+       two, placed(1280, 1000, 1920, 0)},
+      {"hanging off the right edge: moved in", record(800, 600, 1500, 100), two,
+       placed(800, 600, 1120, 100)},
+      {"mostly on the second monitor: moved into it", record(800, 600, 1700, 100), two,
+       placed(800, 600, 1920, 100)},
+      {"its monitor is gone: brought onto the primary one", record(800, 600, 5000, 3000), two,
+       placed(800, 600, 1120, 450)},
+      {"smaller than the least: grown", record(100, 50, 10, 10), two, placed(480, 360, 10, 10)},
+      {"a tiny monitor: all of its room",
+       record(800, 600, 0, 0),
+       {{0, 0, 400, 300}},
+       placed(400, 300, 0, 0)},
+      {"maximised stays maximised", record(800, 600, {}, {}, true), two,
+       placed(800, 600, {}, {}, true)},
+      {"no monitor known: taken as it is", record(800, 600, 3, 4), {}, placed(800, 600)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(placeWindow(c.record, c.areas, 1100, 720), c.expected) << c.what;
