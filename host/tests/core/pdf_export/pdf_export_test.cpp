@@ -1,9 +1,11 @@
 #include "core/pdf_export/pdf_export.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +38,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+#ifndef _WIN32
 // An environment variable set for one test and put back afterwards.
 class ScopedEnv {
  public:
@@ -56,6 +59,8 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+#endif  // _WIN32
 
 TEST(PdfExportPieces, BlankTextIsUnicodeWhiteSpaceOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
@@ -115,6 +120,10 @@ TEST(PdfExportPieces, TheBrowserArgumentsAreFixedAndTheSandboxGoesOnlyForRoot) {
   EXPECT_EQ(pdfBrowserArguments("/o/a b.pdf", "/s/profile", "file:///x", false), user);
   EXPECT_EQ(pdfBrowserArguments("/o/a b.pdf", "/s/profile", "file:///x", true), root);
 }
+
+#ifndef _WIN32
+// POSIX only: the stand-in browsers are shell scripts found on PATH, and the kill at the bound
+// is read back from /proc. The Windows run of a child process is tested in platform/windows.
 
 // A scratch PATH and temporary folder; the stand-in browser is a shell script on that PATH,
 // named like a browser that comes before Chromium, and stands in only for the failures a
@@ -325,6 +334,8 @@ TEST_F(PdfExportEngineTest, EdgeComesBeforeChromeAndChromeBeforeChromium) {
   EXPECT_LT(at(bin_ + "/chromium"), at("/usr/lib/chromium/chromium"));
   EXPECT_EQ(candidates.back(), "/usr/lib/chromium/chromium");
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace lorvane
