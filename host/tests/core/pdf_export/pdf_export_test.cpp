@@ -24,6 +24,8 @@ namespace {
 using testing_support::ScratchTree;
 using namespace std::chrono_literals;
 
+// Helpers of the POSIX-only engine tests further down.
+#ifndef _WIN32
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -38,7 +40,6 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-#ifndef _WIN32
 // An environment variable set for one test and put back afterwards.
 class ScopedEnv {
  public:

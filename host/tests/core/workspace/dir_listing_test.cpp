@@ -27,16 +27,17 @@ TEST(WorkspaceListing, RootNodeAndListingCarryExactlyTheirKeys) {
   tree.file(".hidden/x.md");
   // A trailing separator stays in the root's path and is not doubled in its children's.
   const std::string root = tree.root() + kSep;
-  const std::string name = testing_support::pathText(testing_support::fsPath(tree.root()).filename());
+  const std::string name =
+      testing_support::pathText(testing_support::fsPath(tree.root()).filename());
   const std::string children =
-      R"([{"kind":"dir","name":".hidden","path":")" + inJson(root) + R"(.hidden","expandable":true},)" +
-      R"({"kind":"dir","name":"docs","path":")" + inJson(root) + R"(docs","expandable":true},)" +
-      R"({"kind":"file","name":"guide.md","path":")" + inJson(root) +
-      R"(guide.md","childrenLoaded":true}])";
+      R"([{"kind":"dir","name":".hidden","path":")" + inJson(root) +
+      R"(.hidden","expandable":true},)" + R"({"kind":"dir","name":"docs","path":")" + inJson(root) +
+      R"(docs","expandable":true},)" + R"({"kind":"file","name":"guide.md","path":")" +
+      inJson(root) + R"(guide.md","childrenLoaded":true}])";
 
   EXPECT_EQ(answerOf(scanWorkspaceRoot(root)).dump(),
-            R"({"kind":"dir","name":")" + name + R"(","path":")" + inJson(root) + R"(","children":)" +
-                children + R"(,"childrenLoaded":true,"expandable":true})");
+            R"({"kind":"dir","name":")" + name + R"(","path":")" + inJson(root) +
+                R"(","children":)" + children + R"(,"childrenLoaded":true,"expandable":true})");
   EXPECT_EQ(answerOf(listWorkspaceDir(root)).dump(),
             R"({"children":)" + children + R"(,"truncated":false})");
 }

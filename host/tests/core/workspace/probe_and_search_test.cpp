@@ -41,11 +41,11 @@ TEST(ProbeWorkspaceSubdirs, AnswersOnlyFoldersWithinTheParentInTheGivenOrder) {
           testing_support::pathText(testing_support::fsPath(outside.root()).filename())};
 
   const Json expected =
-      Json::parse(R"([{"path":")" + inJson(root) + R"(/b","hasMarkdown":false},)" +
-                  R"({"path":")" + inJson(root) + R"(//a/","hasMarkdown":true},)" +
-                  R"({"path":")" + inJson(root) + R"(/big","hasMarkdown":null},)" +
-                  R"({"path":")" + inJson(root) + R"(","hasMarkdown":true},)" +
-                  R"({"path":")" + inJson(subdirs[8]) + R"(","hasMarkdown":true}])");
+      Json::parse(R"([{"path":")" + inJson(root) + R"(/b","hasMarkdown":false},)" + R"({"path":")" +
+                  inJson(root) + R"(//a/","hasMarkdown":true},)" + R"({"path":")" + inJson(root) +
+                  R"(/big","hasMarkdown":null},)" + R"({"path":")" + inJson(root) +
+                  R"(","hasMarkdown":true},)" + R"({"path":")" + inJson(subdirs[8]) +
+                  R"(","hasMarkdown":true}])");
   // The last one names a folder outside by text that lies within: the test judges text.
   EXPECT_EQ(answerOf(probeWorkspaceSubdirs(root, subdirs)).dump(), expected.dump());
   EXPECT_EQ(answerOf(probeWorkspaceSubdirs(root, {})), Json::array());

@@ -63,8 +63,10 @@ class ScratchTree {
     std::random_device random;
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
-      const std::filesystem::path candidate =
-          temp / ("lorvane-test-" + std::to_string(random()) + std::to_string(random()));
+      // Short, as mkdtemp's would be: a browser's socket below it must fit in 108 bytes.
+      char suffix[9];
+      std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+      const std::filesystem::path candidate = temp / ("lorvane-test-" + std::string(suffix));
       std::error_code error;
       if (std::filesystem::create_directory(candidate, error)) root_ = pathText(candidate);
     }
@@ -85,7 +87,9 @@ class ScratchTree {
   ScratchTree(const ScratchTree&) = delete;
   ScratchTree& operator=(const ScratchTree&) = delete;
 
-  const std::string& root() const { return root_; }
+  const std::string& root() const {
+    return root_;
+  }
   std::string path(std::string_view relative) const {
     return root_ + kSep + nativeSeparators(relative);
   }
@@ -184,10 +188,9 @@ class ScratchTree {
     const std::filesystem::path resolved =
         targetPath.is_absolute() ? targetPath : fsPath(full).parent_path() / targetPath;
     std::error_code ignored;
-    const DWORD flags = (std::filesystem::is_directory(resolved, ignored)
-                             ? SYMBOLIC_LINK_FLAG_DIRECTORY
-                             : 0) |
-                        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    const DWORD flags =
+        (std::filesystem::is_directory(resolved, ignored) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
     if (!::CreateSymbolicLinkW(fsPath(full).c_str(), targetPath.c_str(), flags)) {
       throw std::runtime_error("cannot make the link " + full);
     }
@@ -215,9 +218,8 @@ inline bool linksAreFollowed() {
       return false;
     }
     const DWORD attributes = ::GetFileAttributesW(fsPath(tree.path("link")).c_str());
-    const HANDLE handle =
-        ::CreateFileW(fsPath(tree.path("link")).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle = ::CreateFileW(fsPath(tree.path("link")).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     char byte = 0;
     DWORD got = 0;
@@ -232,8 +234,8 @@ inline bool linksAreFollowed() {
 #endif
 }
 
-#define LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED()                                         \
-  if (!::lorvane::testing_support::linksAreFollowed())                                   \
+#define LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED()                                        \
+  if (!::lorvane::testing_support::linksAreFollowed())                                  \
   GTEST_SKIP() << "known to differ under Wine: its symbolic links are not followed by " \
                   "its own file calls"
 

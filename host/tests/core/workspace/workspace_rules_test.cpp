@@ -28,9 +28,10 @@ TEST(WithinFolder, ComparesWholeComponentsIgnoringRepeatedSeparators) {
   // On Windows "//a/b" is the share \\a\b and a backslash separates.
   for (const Case& c :
        {Case{"/a/b", "/a", true}, Case{"/a", "/a", true}, Case{"/a//b/", "/a/", true},
-        Case{"//a/b", "/a", kPathSeparator == '/'}, Case{"/ab", "/a", false}, Case{"/a", "/a/b", false},
-        Case{"/b/a", "/a", false}, Case{"/A/b", "/a", false}, Case{"a/b", "/a", false},
-        Case{"/x", "/", true}, Case{"/a\\b", "/a", kPathSeparator == '\\'}, Case{"rel/x", "rel", true}}) {
+        Case{"//a/b", "/a", kPathSeparator == '/'}, Case{"/ab", "/a", false},
+        Case{"/a", "/a/b", false}, Case{"/b/a", "/a", false}, Case{"/A/b", "/a", false},
+        Case{"a/b", "/a", false}, Case{"/x", "/", true},
+        Case{"/a\\b", "/a", kPathSeparator == '\\'}, Case{"rel/x", "rel", true}}) {
     EXPECT_EQ(isWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
   }
 }

@@ -30,14 +30,14 @@ constexpr DWORD kFileFilter =
 
 // One watched folder handle and its pending read.
 struct FolderWatch {
-  std::string path;        // the watched path's text as the caller gave it
+  std::string path;  // the watched path's text as the caller gave it
   WatchScope scope;
-  std::wstring fileName;   // a watched file: its name in the folder; empty for a folder watch
+  std::wstring fileName;  // a watched file: its name in the folder; empty for a folder watch
   HANDLE folder = INVALID_HANDLE_VALUE;
   OVERLAPPED overlapped{};
   std::unique_ptr<DWORD[]> buffer{new DWORD[kNoticeBuffer / sizeof(DWORD)]};
-  bool reading = false;    // a read is pending, so the buffer and the overlapped are the system's
-  bool gone = false;       // its end has been reported; later notices are dropped
+  bool reading = false;  // a read is pending, so the buffer and the overlapped are the system's
+  bool gone = false;     // its end has been reported; later notices are dropped
 };
 
 // A watch asked for from another thread; carried out on the reader thread, which owns every
@@ -114,10 +114,9 @@ class WindowsNotifier final : public FsNotifier {
       watch->fileName = widened(lastPathComponent(path));
       folder = systemPath(folderOf(path));
     }
-    watch->folder = ::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                                  nullptr);
+    watch->folder = ::CreateFileW(
+        folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (watch->folder == INVALID_HANDLE_VALUE) {
       return osErrorText(static_cast<int>(::GetLastError()));
     }
@@ -193,8 +192,7 @@ class WindowsNotifier final : public FsNotifier {
     if (watch.gone) return;
     if (bytes == 0) {
       // More happened than the buffer could hold: anything below may have changed.
-      changes.push_back({FsChangeKind::ModifiedUnspecified, {watch.path},
-                         watch.fileName.empty()});
+      changes.push_back({FsChangeKind::ModifiedUnspecified, {watch.path}, watch.fileName.empty()});
       return;
     }
     const auto* base = reinterpret_cast<const char*>(watch.buffer.get());
@@ -304,7 +302,7 @@ class WindowsNotifier final : public FsNotifier {
   const HANDLE port_;
   const FsNoticeHandler handler_;
   std::mutex requestMutex_;
-  bool acceptsRequests_ = true;                     // guarded by requestMutex_
+  bool acceptsRequests_ = true;                      // guarded by requestMutex_
   std::list<std::unique_ptr<FolderWatch>> watches_;  // the reader thread's own
   std::atomic<size_t> watchCount_{0};
   std::atomic<bool> running_{true};

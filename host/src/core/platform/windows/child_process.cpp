@@ -133,10 +133,9 @@ std::wstring environmentWith(const std::vector<std::string>& overrides) {
   if (wchar_t* strings = ::GetEnvironmentStringsW()) {
     for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1) {
       const std::wstring_view variable(entry);
-      const bool replaced =
-          std::any_of(wideOverrides.begin(), wideOverrides.end(), [&](const std::wstring& o) {
-            return sameVariableName(nameOf(o), nameOf(variable));
-          });
+      const bool replaced = std::any_of(
+          wideOverrides.begin(), wideOverrides.end(),
+          [&](const std::wstring& o) { return sameVariableName(nameOf(o), nameOf(variable)); });
       if (!replaced) block.append(variable).push_back(L'\0');
     }
     ::FreeEnvironmentStringsW(strings);
@@ -232,10 +231,10 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
 
   PROCESS_INFORMATION process{};
   // Suspended until it is in the job, so that nothing it starts can escape the job.
-  if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
-                            EXTENDED_STARTUPINFO_PRESENT,
-                        environment.data(), nullptr, &startup.StartupInfo, &process)) {
+  if (!::CreateProcessW(
+          application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+          CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+          environment.data(), nullptr, &startup.StartupInfo, &process)) {
     return failed(::GetLastError());
   }
   Handle processHandle(process.hProcess);
@@ -269,10 +268,10 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
     if (err.pending) waits[count++] = err.event.get();
     const auto bound = ended ? endedAt + kDrainAfterExit : deadline;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - Clock::now());
-    const DWORD wait = left.count() <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(
-                                                   left.count(), INFINITE - 1));
-    const DWORD woke = count == 0 ? WAIT_TIMEOUT : ::WaitForMultipleObjects(count, waits, FALSE,
-                                                                            wait);
+    const DWORD wait =
+        left.count() <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left.count(), INFINITE - 1));
+    const DWORD woke =
+        count == 0 ? WAIT_TIMEOUT : ::WaitForMultipleObjects(count, waits, FALSE, wait);
     if (woke == WAIT_TIMEOUT) {
       if (ended) break;
       ::TerminateJobObject(job.get(), 1);

@@ -55,8 +55,8 @@ std::wstring finalPathOf(const std::wstring& path) {
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {};
   std::wstring final(MAX_PATH, L'\0');
-  DWORD length = ::GetFinalPathNameByHandleW(handle, final.data(),
-                                             static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+  DWORD length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                             VOLUME_NAME_DOS);
   if (length >= final.size()) {
     final.resize(length + 1);
     length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),

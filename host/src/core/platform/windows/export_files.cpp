@@ -63,10 +63,9 @@ std::wstring currentUserSid() {
 bool ownedByUs(const std::wstring& path) {
   PSID owner = nullptr;
   LocalMemory descriptor;
-  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                              nullptr, nullptr, nullptr,
-                              reinterpret_cast<PSECURITY_DESCRIPTOR*>(&descriptor.memory)) !=
-      ERROR_SUCCESS) {
+  if (::GetNamedSecurityInfoW(
+          path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+          nullptr, reinterpret_cast<PSECURITY_DESCRIPTOR*>(&descriptor.memory)) != ERROR_SUCCESS) {
     return false;
   }
   HANDLE raw = nullptr;
@@ -89,8 +88,10 @@ std::string randomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[8];
   if (::BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
-    const ULONGLONG tick = ::GetTickCount64() ^ (static_cast<ULONGLONG>(::GetCurrentProcessId()) << 32);
-    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(tick >> (i * 8));
+    const ULONGLONG tick =
+        ::GetTickCount64() ^ (static_cast<ULONGLONG>(::GetCurrentProcessId()) << 32);
+    for (size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(tick >> (i * 8));
   }
   std::string suffix;
   for (const unsigned char b : bytes) suffix.push_back(kLetters[b % (sizeof kLetters - 1)]);
@@ -225,8 +226,8 @@ std::optional<std::string> resolvedPath(const std::string& path) {
   const std::wstring wide = systemPath(path);
   if (wide.empty()) return std::nullopt;
   const Handle handle(::CreateFileW(wide.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.valid()) return std::nullopt;
   std::wstring final(MAX_PATH, L'\0');
   DWORD length = ::GetFinalPathNameByHandleW(handle.get(), final.data(),

@@ -23,7 +23,7 @@ Kind kindThroughLinks(const std::wstring& path) {
       kind = Kind::Missing;
     } else {
       kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Folder
-                                                                      : Kind::RegularFile;
+                                                                     : Kind::RegularFile;
     }
   }
   ::CloseHandle(handle);

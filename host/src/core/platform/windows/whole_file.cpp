@@ -64,11 +64,9 @@ WholeFile readWholeFile(const std::string& path) {
   // Sharing reading, writing and deletion with everyone: an editor that holds the document
   // open, even for writing, does not keep it from being read. Backup semantics let a folder
   // swapped in since the caller looked be opened, so that it can be told from a file.
-  const FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr));
+  const FileHandle handle(::CreateFileW(
+      wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) return failed(::GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   if (::GetFileType(handle.get()) != FILE_TYPE_DISK ||

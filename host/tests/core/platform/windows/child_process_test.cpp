@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include "core/platform/windows/command_line.h"

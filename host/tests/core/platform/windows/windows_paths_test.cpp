@@ -31,10 +31,10 @@ TEST(WindowsPathText, JoinsWithABackslashAndReadsEitherSlash) {
     const char* path;
     const char* last;
   };
-  for (const Case& c : {Case{"C:\\docs\\a.md", "a.md"}, Case{"C:/docs/a.md", "a.md"},
-                        Case{"C:\\docs\\", "docs"}, Case{"C:\\", ""}, Case{"C:", ""},
-                        Case{"C:a.md", "a.md"}, Case{"\\\\server\\share", ""},
-                        Case{"\\\\server\\share\\x.md", "x.md"}, Case{"docs/a.md", "a.md"}}) {
+  for (const Case& c :
+       {Case{"C:\\docs\\a.md", "a.md"}, Case{"C:/docs/a.md", "a.md"}, Case{"C:\\docs\\", "docs"},
+        Case{"C:\\", ""}, Case{"C:", ""}, Case{"C:a.md", "a.md"}, Case{"\\\\server\\share", ""},
+        Case{"\\\\server\\share\\x.md", "x.md"}, Case{"docs/a.md", "a.md"}}) {
     EXPECT_EQ(lastPathComponent(c.path), c.last) << c.path;
   }
 }
@@ -45,13 +45,13 @@ TEST(WindowsPathText, ComparesByComponentsWithTheDriveLetterInEitherCase) {
     const char* folder;
     bool within;
   };
-  for (const Case& c : {Case{"C:\\a\\b", "c:/a", true}, Case{"c:/a//b/", "C:\\a\\", true},
-                        Case{"C:\\A\\b", "C:\\a", false}, Case{"D:\\a\\b", "C:\\a", false},
-                        Case{"C:\\x", "C:\\", true}, Case{"C:a", "C:\\", false},
-                        Case{"\\\\srv\\share\\x", "\\\\srv\\share", true},
-                        Case{"//srv/share/x", "\\\\srv\\share\\", true},
-                        Case{"\\\\srv\\other\\x", "\\\\srv\\share", false},
-                        Case{"\\a\\b", "/a", true}}) {
+  for (const Case& c :
+       {Case{"C:\\a\\b", "c:/a", true}, Case{"c:/a//b/", "C:\\a\\", true},
+        Case{"C:\\A\\b", "C:\\a", false}, Case{"D:\\a\\b", "C:\\a", false},
+        Case{"C:\\x", "C:\\", true}, Case{"C:a", "C:\\", false},
+        Case{"\\\\srv\\share\\x", "\\\\srv\\share", true},
+        Case{"//srv/share/x", "\\\\srv\\share\\", true},
+        Case{"\\\\srv\\other\\x", "\\\\srv\\share", false}, Case{"\\a\\b", "/a", true}}) {
     EXPECT_EQ(isWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
   }
 }
@@ -120,9 +120,9 @@ TEST(WindowsPaths, AFileAnotherProgramHoldsOpenForWritingIsStillRead) {
   const std::string path = tree.file("open.md", "held");
   // What an editor does: the file open for writing, others allowed to read and write it.
   // Sharing is judged per handle, so a handle of this process stands for another program's.
-  const HANDLE editor = ::CreateFileW(fsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+  const HANDLE editor =
+      ::CreateFileW(fsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(editor, INVALID_HANDLE_VALUE);
   const Outcome shared = readTextFile(path);
   ::CloseHandle(editor);
