@@ -6,7 +6,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/windows-core"
 
-cmake --preset windows-core -S "$root/host" >/dev/null
+cd "$root/host"
+cmake --preset windows-core >/dev/null
 cmake --build --preset windows-core
 
 export WINEPREFIX="$build/wineprefix"
