@@ -139,6 +139,39 @@ TEST(WindowsPaths, AFileAnotherProgramHoldsOpenForWritingIsStillRead) {
   EXPECT_EQ(locked.error(), "读取失败: " + osErrorText(ERROR_SHARING_VIOLATION));
 }
 
+TEST(WindowsPaths, PathsLongerThanTheClassicLimitAreListedAndRead) {
+  ScratchTree tree;
+  // Three folders of 100 characters: the file's path is well past 260.
+  std::string folder = tree.root();
+  for (int level = 0; level < 3; ++level) {
+    folder = joinPath(folder, std::string(100, static_cast<char>('a' + level)));
+    ASSERT_TRUE(::CreateDirectoryW(systemPath(folder).c_str(), nullptr)) << folder;
+  }
+  const std::string file = joinPath(folder, "深.md");
+  ASSERT_GT(file.size(), 300u);
+  const HANDLE made =
+      ::CreateFileW(systemPath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE);
+  DWORD wrote = 0;
+  ::WriteFile(made, "deep", 4, &wrote, nullptr);
+  ::CloseHandle(made);
+
+  EXPECT_TRUE(isRegularFile(file));
+  const Outcome text = readTextFile(file);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text.value()["content"], "deep");
+  EXPECT_EQ(answerOf(listWorkspaceDir(folder)).at("children")[0].at("path"), file);
+  EXPECT_EQ(answerOf(listMarkdownFiles(tree.root())), Json::array({file}));
+  EXPECT_EQ(answerOf(findFirstMarkdown(tree.root())), file);
+  // The paths keep the caller's text: no prefix leaks out.
+  EXPECT_EQ(file.find("\\\\?\\"), std::string::npos);
+  ::DeleteFileW(systemPath(file).c_str());
+  for (int level = 0; level < 3; ++level) {
+    ::RemoveDirectoryW(systemPath(folder).c_str());
+    folder = folder.substr(0, folder.rfind('\\'));
+  }
+}
+
 TEST(WindowsPaths, SystemErrorTextEndsWithTheCode) {
   const std::string text = osErrorText(ERROR_FILE_NOT_FOUND);
   EXPECT_GT(text.size(), std::string(" (os error 2)").size());
