@@ -204,9 +204,9 @@ class ScratchTree {
   std::string root_;
 };
 
-// Whether the system follows the symbolic links the tests make. Windows does; Wine 8 makes
-// them (CreateSymbolicLinkW succeeds) but its own file calls do not go through them, so a
-// test about following links is known to differ under Wine and is skipped there.
+// Whether the symbolic links the tests make exist and are followed. On Windows making one
+// takes developer mode or the right to make links; Wine 8's CreateSymbolicLinkW answers that
+// it succeeded and makes nothing at all. A test about following links is skipped there.
 inline bool linksAreFollowed() {
 #ifdef _WIN32
   static const bool followed = [] {
@@ -234,10 +234,10 @@ inline bool linksAreFollowed() {
 #endif
 }
 
-#define LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED()                                        \
-  if (!::lorvane::testing_support::linksAreFollowed())                                  \
-  GTEST_SKIP() << "known to differ under Wine: its symbolic links are not followed by " \
-                  "its own file calls"
+#define LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED()                         \
+  if (!::lorvane::testing_support::linksAreFollowed())                   \
+  GTEST_SKIP() << "no symbolic links here (known to differ under Wine: " \
+                  "CreateSymbolicLinkW succeeds and makes nothing)"
 
 // The names in `folder` in the order the file system enumerates them, read independently of
 // the code under test.

@@ -4,6 +4,10 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <thread>
 
 #include "core/platform/windows/command_line.h"
 #include "core/platform/windows/wide_text.h"
@@ -67,13 +71,50 @@ TEST(WindowsChildProcess, AProgramThatDoesNotExistNeverStarts) {
   EXPECT_NE(run.systemError, 0);
 }
 
-TEST(WindowsChildProcess, AProgramThatOutlivesTheBoundIsEndedWithItsJob) {
-  // A long ping to the loopback stands in for a browser that hangs.
+// How many processes run the program named `exe` (case ignored).
+int processesNamed(const wchar_t* exe) {
+  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
+       more = ::Process32NextW(snapshot, &entry)) {
+    if (::CompareStringOrdinal(entry.szExeFile, -1, exe, -1, TRUE) == CSTR_EQUAL) ++count;
+  }
+  ::CloseHandle(snapshot);
+  return count;
+}
+
+bool waitForNoProcessNamed(const wchar_t* exe) {
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       std::chrono::steady_clock::now() < deadline;) {
+    if (processesNamed(exe) == 0) return true;
+    ::Sleep(20);
+  }
+  return processesNamed(exe) == 0;
+}
+
+// A long ping to the loopback stands in for a browser, or a helper of it, that hangs.
+TEST(WindowsChildProcess, AProgramThatOutlivesTheBoundIsEndedWithItsHelpers) {
+  ASSERT_EQ(processesNamed(L"ping.exe"), 0) << "a ping of someone else's runs here";
   const auto started = std::chrono::steady_clock::now();
   const ChildRun run = runChildProcess(commandInterpreter(), {"/c", "ping -n 600 127.0.0.1"},
                                        std::chrono::milliseconds(1500));
   EXPECT_EQ(run.end, ChildRun::End::TimedOut);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  EXPECT_TRUE(waitForNoProcessNamed(L"ping.exe"));
+}
+
+TEST(WindowsChildProcess, HelpersLeftRunningGoWhenTheProgramEnds) {
+  ASSERT_EQ(processesNamed(L"ping.exe"), 0) << "a ping of someone else's runs here";
+  // The interpreter starts a helper it does not wait for, then ends.
+  const ChildRun run =
+      runChildProcess(commandInterpreter(), {"/c", "start /b ping -n 600 127.0.0.1 & exit 0"},
+                      std::chrono::seconds(60));
+  EXPECT_EQ(run.end, ChildRun::End::Exited);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(waitForNoProcessNamed(L"ping.exe"));
 }
 
 }  // namespace
