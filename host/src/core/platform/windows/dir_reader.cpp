@@ -108,12 +108,10 @@ DirReader DirReader::openParent(const DirReader& child) {
   // was reached by, which may have passed through a link.
   std::wstring final = finalPathOf(systemPath(asEnumeration(child.handle_)->path));
   if (final.empty()) return DirReader(nullptr, ERROR_PATH_NOT_FOUND);
+  // "\\?\C:\a\b" goes up to "\\?\C:\a", "\\?\C:\a" to "\\?\C:\", and a root is its own parent.
   const size_t cut = final.find_last_of(L'\\');
-  // "\\?\C:\" is its own parent.
-  if (cut != std::wstring::npos && cut + 1 < final.size() && final[cut - 1] != L':') {
-    final.resize(cut);
-  } else if (cut != std::wstring::npos && cut + 1 < final.size()) {
-    final.resize(cut + 1);
+  if (cut != std::wstring::npos && cut + 1 < final.size()) {
+    final.resize(final[cut - 1] == L':' ? cut + 1 : cut);
   }
   return open(narrowed(final));
 }

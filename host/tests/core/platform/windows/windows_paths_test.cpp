@@ -10,6 +10,7 @@
 #include "core/platform/path_text.h"
 #include "core/platform/windows/wide_text.h"
 #include "core/text/text_commands.h"
+#include "core/workspace/dir_reader.h"
 #include "core/workspace/scratch_tree.h"
 #include "core/workspace/within_folder.h"
 #include "core/workspace/workspace_commands.h"
@@ -170,6 +171,31 @@ TEST(WindowsPaths, PathsLongerThanTheClassicLimitAreListedAndRead) {
     ::RemoveDirectoryW(systemPath(folder).c_str());
     folder = folder.substr(0, folder.rfind('\\'));
   }
+}
+
+TEST(WindowsDirReader, OpensChildrenAndParentsAndTellsFoldersApart) {
+  ScratchTree tree;
+  tree.file("a/b/x.md");
+  DirReader a = DirReader::open(tree.path("a"));
+  ASSERT_TRUE(a.isOpen()) << osErrorText(a.openError());
+  DirReader b = DirReader::openChild(a, "b");
+  ASSERT_TRUE(b.isOpen()) << osErrorText(b.openError());
+  ASSERT_EQ(b.next(), DirReader::Step::Entry);
+  EXPECT_EQ(b.name(), "x.md");
+  EXPECT_FALSE(b.entryIsFolder());
+  EXPECT_EQ(b.next(), DirReader::Step::End);
+  const DirReader up = DirReader::openParent(b);
+  ASSERT_TRUE(up.isOpen()) << osErrorText(up.openError());
+  EXPECT_NE(a.identity(), FolderIdentity{});
+  EXPECT_EQ(up.identity(), a.identity());
+  EXPECT_NE(b.identity(), a.identity());
+  // A drive's root is its own parent.
+  const DirReader root = DirReader::open("C:\\");
+  EXPECT_EQ(DirReader::openParent(root).identity(), root.identity());
+  // A file is no folder to read.
+  const DirReader file = DirReader::open(tree.path("a/b/x.md"));
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.openError(), ERROR_DIRECTORY);
 }
 
 TEST(WindowsPaths, SystemErrorTextEndsWithTheCode) {
