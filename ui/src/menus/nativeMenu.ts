@@ -2,7 +2,7 @@
 // marks it keeps, and what choosing one of its items runs.
 import type { NativeMenuNode } from '@/ipc/shell';
 import { COLOR_THEMES, READER_WIDTHS } from '@/prefs/themes';
-import { fileNameOf } from '@/reader/tabs';
+import { fileNameOf } from '@/paths/documentFiles';
 import { COLOR_THEME_PREFIX, type MenuActions } from './menuCommands';
 
 /** The values the window menu is built from. */

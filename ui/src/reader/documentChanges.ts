@@ -3,7 +3,7 @@
 // its tab. Changes to documents in other tabs are not kept.
 import { reactive } from 'vue';
 import type { DocumentChange, TextFileResult } from '@/ipc/records';
-import type { WorkspacePathRules } from '@/workspace/workspacePaths';
+import type { PathRules } from '@/paths/pathRules';
 import type { DocumentTab } from './tabs';
 
 export type ChangeKind = DocumentChange['kind'];
@@ -25,7 +25,7 @@ export interface DocumentChangeDeps {
   syncWatch(paths: string[]): Promise<unknown>;
   onChange(handler: (change: DocumentChange) => void): () => void;
   isDesktop(): boolean;
-  paths(): WorkspacePathRules;
+  paths(): PathRules;
 }
 
 const isChangeKind = (kind: unknown): kind is ChangeKind => kind === 'modified' || kind === 'removed';

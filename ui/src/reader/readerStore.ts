@@ -2,10 +2,12 @@
 // the session record and the side panels. Plain state and operations; `useReaderRoot` ties
 // them to the page's life and `App` draws them.
 import { computed, reactive, ref, shallowRef } from 'vue';
+import { fileNameOf, isDocumentFile } from '@/paths/documentFiles';
 import { pagePaths } from '@/paths/pagePaths';
-import { PRODUCT_WEBSITE_URL } from '@/product';
+import { PRODUCT_WEBSITE_URL } from '@/product/product';
 import { emptyExtensions, type ReaderExtensions } from './extensions';
-import { errorText, READER_MESSAGES } from './messages';
+import { errorText } from '@/errors/errorText';
+import { READER_MESSAGES } from './messages';
 import { clampPanelWidth, panelPrefsRecord } from './panelPrefs';
 import { recentFilesRecord, withRecentFile } from './recentFiles';
 import type { TextFileResult } from '@/ipc/records';
@@ -22,12 +24,6 @@ export interface OpenOptions {
 }
 
 export type PanelName = 'fileTree' | 'toc';
-
-const DROPPABLE_FILE = /\.(md|markdown|txt)$/i;
-
-function lastSegment(path: string): string {
-  return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
-}
 
 export function createReaderStore(services: ReaderServices, isDesktop: () => boolean) {
   const extensions: ReaderExtensions = emptyExtensions();
@@ -290,11 +286,10 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     }
     for (const folder of folders) await extensions.openFolderPath(folder);
     for (const file of files) {
-      if (DROPPABLE_FILE.test(file)) {
+      if (isDocumentFile(file)) {
         await openDocument(file);
       } else {
-        error.value =
-          READER_MESSAGES.dropRefusedBefore + lastSegment(file) + READER_MESSAGES.dropRefusedAfter;
+        error.value = READER_MESSAGES.dropRefusedBefore + fileNameOf(file) + READER_MESSAGES.dropRefusedAfter;
       }
     }
   }

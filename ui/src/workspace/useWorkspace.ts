@@ -3,11 +3,11 @@
 import { onBeforeUnmount } from 'vue';
 import { isDesktopShell } from '@/ipc/channel';
 import { hostWorkspaceServices } from './services';
-import { workspacePaths } from './workspacePaths';
+import { pathRules } from '@/paths/pathRules';
 import { createWorkspaceStore, type WorkspaceOptions, type WorkspaceStore } from './workspaceStore';
 
 export function useWorkspace(options: WorkspaceOptions): WorkspaceStore {
-  const workspace = createWorkspaceStore(hostWorkspaceServices, options, workspacePaths, isDesktopShell);
+  const workspace = createWorkspaceStore(hostWorkspaceServices, options, pathRules, isDesktopShell);
   onBeforeUnmount(workspace.teardownWorkspaceFsListener);
   return workspace;
 }

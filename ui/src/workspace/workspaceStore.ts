@@ -4,10 +4,10 @@
 // confirmed. The trees are never stored; the session keeps each root's path and open folders.
 import { computed, ref } from 'vue';
 import type { DirListing, SubdirProbeResult, WorkspaceNode } from '@/ipc/records';
-import { errorText } from '@/reader/messages';
+import { errorText } from '@/errors/errorText';
 import type { WorkspaceRootRecord } from '@/reader/session';
 import { WORKSPACE_MESSAGES } from './messages';
-import type { WorkspacePathRules } from './workspacePaths';
+import type { PathRules } from '@/paths/pathRules';
 import { findNode, insertDirNode, probePassLimit } from './workspaceTree';
 
 export const WORKSPACE_RESCAN_DELAY_MS = 400;
@@ -57,7 +57,7 @@ function without(list: string[], item: string): string[] {
 export function createWorkspaceStore(
   services: WorkspaceServices,
   options: WorkspaceOptions,
-  paths: () => WorkspacePathRules,
+  paths: () => PathRules,
   isDesktop: () => boolean,
 ) {
   // Deep: the trees are extended in place as levels load and probes confirm folders.

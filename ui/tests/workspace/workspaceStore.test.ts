@@ -3,7 +3,7 @@
 // change timer and the root actions.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DirListing, SubdirProbeResult, WorkspaceNode } from '@/ipc/records';
-import { posixWorkspacePaths } from '@/workspace/workspacePaths';
+import { posixPathRules } from '@/paths/pathRules';
 import {
   createWorkspaceStore,
   WORKSPACE_RESCAN_DELAY_MS,
@@ -125,7 +125,7 @@ function makeStore(desktop = true): WorkspaceStore {
   store = createWorkspaceStore(
     fakeServices(host),
     options,
-    () => posixWorkspacePaths,
+    () => posixPathRules,
     () => desktop,
   );
   return store;
@@ -229,7 +229,7 @@ describe('adding a root', () => {
         setShowFileTree: () => {},
         onError: (m) => events.push(`error ${m}`),
       },
-      () => posixWorkspacePaths,
+      () => posixPathRules,
       () => true,
     );
     await store.openFolderPath(path);
