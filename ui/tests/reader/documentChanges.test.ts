@@ -1,5 +1,6 @@
 // The change prompt of the document in front: which events open it, what reload and close
 // do, and how the watch follows the active tab.
+import { recordingSink } from '../errors/recordingSink';
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { DocumentChange, TextFileResult } from '@/ipc/records';
 import { createDocumentChanges, type DocumentChanges } from '@/reader/documentChanges';
@@ -31,7 +32,7 @@ function make(rules: PathRules = posixPathRules, desktop = true): DocumentChange
       tabs = tabs.filter((t) => t.id !== id);
       activeId = tabs[0]?.id ?? null;
     },
-    reportError: (reason) => log.push(`error ${String(reason)}`),
+    errors: recordingSink((message) => log.push(`error ${message}`)),
     syncWatch: async (paths) => {
       watched.push(paths);
       return null;
