@@ -88,6 +88,8 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
           }
         }),
       );
+      // Without the interception the window closes at once, and the session written on
+      // every change is at most one timer behind: nothing the reader needs to be told.
       void windowOps.interceptClose(true).catch(() => {});
       keep(() => void windowOps.interceptClose(false).catch(() => {}));
       keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));

@@ -74,6 +74,7 @@ export function createUpdateStore(options: UpdateStoreOptions) {
     const handle = pendingUpdate;
     pendingUpdate = null;
     pendingInfo = null;
+    // Background work: a handle nothing uses any more is released as far as the shell can.
     if (handle) void handle.close().catch(() => {});
   }
 

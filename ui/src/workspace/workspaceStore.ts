@@ -166,6 +166,7 @@ export function createWorkspaceStore(
       .map((path, order) => ({ path, order, depth: depth(path) }))
       .sort((a, b) => a.depth - b.depth || a.order - b.order);
     for (const { path } of targets) {
+      // Background work: a folder that is gone or unreadable now simply stays closed.
       await withLoading(path, () => expandPathInRoot(root, path).catch(() => {}));
       await yieldToUi();
     }
