@@ -377,7 +377,6 @@ export function createReaderStore(deps: ReaderStoreDeps) {
     hasContent,
     activeRender,
     // operations
-    renderOf: (id: string) => renders.get(id),
     setRender,
     reportError,
     openDocument,
