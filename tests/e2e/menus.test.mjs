@@ -107,6 +107,12 @@ describe('the window menu', () => {
     // Two runs leave second.md and first.md as the recent files, newest first.
     await program.withProgram([first], async (session) => {
       await session.waitFor(() => document.querySelector('.doc-tab'));
+      // The next run restores this tab from the stored session: leave once it is stored.
+      await session.waitFor(
+        (wanted) => JSON.parse(localStorage.getItem('lorvane.session.v1') ?? 'null')?.tabPaths?.includes(wanted),
+        15000,
+        first,
+      );
     });
     await program.withProgram([second], async (session) => {
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
