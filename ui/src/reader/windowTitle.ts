@@ -3,8 +3,8 @@
 import { watch } from 'vue';
 import { isDesktopShell } from '@/ipc/channel';
 import { windowOps } from '@/ipc/shell';
-import { PRODUCT_NAME } from '@/product';
-import { fileNameOf } from './tabs';
+import { fileNameOf } from '@/paths/documentFiles';
+import { PRODUCT_NAME } from '@/product/product';
 
 export function windowTitleFor(activePath: string): string {
   return activePath === '' ? PRODUCT_NAME : `${fileNameOf(activePath)} — ${PRODUCT_NAME}`;

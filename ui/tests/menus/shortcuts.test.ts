@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import type { CommandState } from '@/menus/commands';
 import { installShortcuts, shortcutCommandFor } from '@/menus/shortcuts';
 
 const press = (key: string, mods: string = '') => ({
@@ -29,8 +30,9 @@ describe('shortcutCommandFor', () => {
     [press('w', 'cs'), null],
     [press('o'), null],
     [press('Enter', 'c'), null],
+    // Keys the window menu shows beside entries not offered yet run nothing.
+    [press('p', 'c'), null],
     [press('F5'), 'file-reload'],
-    [press('F5', 'c'), null],
     [press('Tab', 'c'), 'view-next-tab'],
     [press('Tab', 'cs'), 'view-previous-tab'],
     // Shift+Tab as WebKitGTK reports it.
@@ -43,6 +45,7 @@ describe('shortcutCommandFor', () => {
     [press('Home', 'c'), 'view-document-start'],
     [press('End', 'c'), 'view-document-end'],
     [press('End'), null],
+    [press('F', 'cs'), null],
   ])('%o → %s', (keys, id) => {
     expect(shortcutCommandFor(keys)).toBe(id);
   });
@@ -64,11 +67,17 @@ describe('installed shortcuts', () => {
   it('runs a command once, only when its condition holds, and leaves handled or composing keys', () => {
     const run = vi.fn();
     let hasTab = false;
-    const stop = installShortcuts(
-      window,
-      { hasActivePath: () => hasTab, hasActiveTab: () => hasTab, hasActiveText: () => false },
-      run,
-    );
+    const state = (): CommandState => ({
+      hasActivePath: hasTab,
+      hasActiveTab: hasTab,
+      hasActiveText: false,
+      exportBusy: false,
+      careMode: false,
+      flushParagraph: false,
+      colorTheme: 'system',
+      readerWidth: 'fit',
+    });
+    const stop = installShortcuts(window, state, run);
     const ctrlW = fire({ key: 'w', ctrlKey: true });
     expect(ctrlW.defaultPrevented).toBe(false);
     expect(fire({ key: 'f', ctrlKey: true }).defaultPrevented).toBe(false);
@@ -81,26 +90,38 @@ describe('installed shortcuts', () => {
     fire({ key: 'F11' });
     expect(run.mock.calls).toEqual([['file-close-tab'], ['view-fullscreen']]);
   });
+});
 
-  it('runs nothing while a modal overlay blocks the window', () => {
+describe('while an overlay blocks the window', () => {
+  it('runs no key, and leaves Ctrl+Home and Ctrl+End to a text field', () => {
     const run = vi.fn();
-    let blocked = true;
-    const stop = installShortcuts(
-      window,
-      {
-        hasActivePath: () => true,
-        hasActiveTab: () => true,
-        hasActiveText: () => true,
-        blocked: () => blocked,
-      },
-      run,
-    );
-    for (const init of [{ key: 'w', ctrlKey: true }, { key: 'o', ctrlKey: true }, { key: 'F11' }]) {
-      expect(fire(init).defaultPrevented).toBe(false);
-    }
-    blocked = false;
+    let state: CommandState = {
+      hasActiveTab: true,
+      hasActivePath: true,
+      hasActiveText: true,
+      exportBusy: false,
+      careMode: false,
+      flushParagraph: false,
+      colorTheme: 'system',
+      readerWidth: 'fit',
+      blocked: true,
+    };
+    const stop = installShortcuts(window, () => state, run);
+    const fire = (init: KeyboardEventInit, target: EventTarget = window) => {
+      const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });
+      target.dispatchEvent(event);
+      return event;
+    };
+    expect(fire({ key: 'w', ctrlKey: true }).defaultPrevented).toBe(false);
+    expect(fire({ key: 'F11' }).defaultPrevented).toBe(false);
+    state = { ...state, blocked: false };
+    const field = document.createElement('input');
+    document.body.append(field);
+    expect(fire({ key: 'End', ctrlKey: true }, field).defaultPrevented).toBe(false);
+    fire({ key: 'End', ctrlKey: true });
     fire({ key: 'w', ctrlKey: true });
     stop();
-    expect(run.mock.calls).toEqual([['file-close-tab']]);
+    field.remove();
+    expect(run.mock.calls).toEqual([['view-document-end'], ['file-close-tab']]);
   });
 });

@@ -1,5 +1,6 @@
 import { nextTick, ref } from 'vue';
 import { describe, expect, it } from 'vitest';
+import { createErrorLine } from '@/errors/errorSink';
 import { errorOutlivesTabs, useErrorLine } from '@/reader/errorLine';
 import type { DocumentTab } from '@/reader/tabs';
 
@@ -13,18 +14,18 @@ describe('the error line', () => {
   });
 
   it('clears when the tab it came with is closed, not when another one is', async () => {
-    const error = ref('');
+    const errors = createErrorLine();
     const activeId = ref<string | null>('a');
     const tabs = ref([tab('a'), tab('b'), tab('c')]);
-    useErrorLine(error, activeId, tabs);
-    error.value = '读取失败';
+    useErrorLine(errors, activeId, tabs);
+    errors.show('读取失败');
     await nextTick();
     activeId.value = 'b';
     tabs.value = [tab('a'), tab('b')];
     await nextTick();
-    expect(error.value).toBe('读取失败');
+    expect(errors.message.value).toBe('读取失败');
     tabs.value = [tab('b')];
     await nextTick();
-    expect(error.value).toBe('');
+    expect(errors.message.value).toBe('');
   });
 });
