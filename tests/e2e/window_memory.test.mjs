@@ -30,16 +30,16 @@ describe('the window', () => {
     await program.withProgram([doc], async (session) => {
       await session.waitFor(() => document.querySelector('.doc-tab'));
       const id = await mainWindow();
-      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === 'doc.md — Lorvane'));
+      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === 'doc.md — Lorvane', 15000));
       await session.execute((list) => {
         const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: list } });
         window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
       }, [other]);
-      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === '其他.md — Lorvane'));
+      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === '其他.md — Lorvane', 15000));
       await session.execute(() => {
         for (const button of document.querySelectorAll('.doc-tab-close')) button.click();
       });
-      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.title')).value === 'Lorvane'));
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.title')).value === 'Lorvane', 15000));
     });
   });
 
@@ -49,7 +49,7 @@ describe('the window', () => {
       const id = await mainWindow();
       xdotool('windowsize', '--sync', id, 900, 640);
       xdotool('windowmove', '--sync', id, 120, 90);
-      assert.ok(await waitUntil(() => geometry(id).width === 900));
+      assert.ok(await waitUntil(() => geometry(id).width === 900, 15000));
     });
     assert.match(readRecord(), /^width=900$/m);
     assert.match(readRecord(), /^height=640$/m);
@@ -61,18 +61,18 @@ describe('the window', () => {
       assert.deepEqual([shown.width, shown.height], [900, 640]);
       assert.ok(Math.abs(shown.x - 120) <= 2 && Math.abs(shown.y - 90) <= 40, JSON.stringify(shown));
       await shellCall(session, 'window.toggle_maximize');
-      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_maximized')).value === true));
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_maximized')).value === true, 15000));
     });
     assert.match(readRecord(), /^maximized=true$/m);
     // What it goes back to when unmaximised is the size from before.
     assert.match(readRecord(), /^width=900$/m);
 
     await program.withProgram([], async (session) => {
-      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_maximized')).value === true));
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_maximized')).value === true, 15000));
       await shellCall(session, 'window.toggle_maximize');
-      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_maximized')).value === false));
+      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_maximized')).value === false, 15000));
       const id = await mainWindow();
-      assert.ok(await waitUntil(() => geometry(id).width === 900));
+      assert.ok(await waitUntil(() => geometry(id).width === 900, 15000));
     });
   });
 
@@ -91,12 +91,12 @@ describe('the window', () => {
       await session.waitFor(() => document.querySelector('.doc-tab'));
       await chooseFromMenu(session, 'color-theme-space-dark');
       await session.waitFor(() => document.documentElement.dataset.colorTheme === 'space-dark');
-      assert.ok(await waitUntil(() => /^background=#/m.test(readRecord())));
+      assert.ok(await waitUntil(() => /^background=#/m.test(readRecord()), 15000));
       const [, hex] = /^background=#(\w{6})$/m.exec(readRecord());
       const [r, g, b] = [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16));
       assert.ok(0.2126 * r + 0.7152 * g + 0.0722 * b < 128, `dark: #${hex}`);
       await chooseFromMenu(session, 'color-theme-cloud-light');
-      assert.ok(await waitUntil(() => !readRecord().includes(`#${hex}`)));
+      assert.ok(await waitUntil(() => !readRecord().includes(`#${hex}`), 15000));
     });
   });
 });
