@@ -67,7 +67,7 @@ SaveDialogOptions readSaveDialogArgs(std::string_view operation, const Json& arg
   const ShellArgs reader(operation, args);
   SaveDialogOptions options;
   options.title = reader.optionalString("title", kMaxTitleBytes);
-  options.defaultPath = reader.optionalString("defaultPath", kMaxPathBytes);
+  options.defaultPath = reader.optionalPath("defaultPath");
   options.filters = readFilters(reader);
   return options;
 }

@@ -37,6 +37,20 @@ std::string ShellArgs::string(const char* key, size_t maxBytes) const {
   return bounded(key, *value, maxBytes);
 }
 
+std::string ShellArgs::path(const char* key, size_t maxBytes) const {
+  std::string text = string(key, maxBytes);
+  if (text.find('\0') != std::string::npos)
+    throw ArgumentError{callArgumentHoldsNul(operation_, key)};
+  return text;
+}
+
+std::string ShellArgs::optionalPath(const char* key, size_t maxBytes) const {
+  std::string text = optionalString(key, maxBytes);
+  if (text.find('\0') != std::string::npos)
+    throw ArgumentError{callArgumentHoldsNul(operation_, key)};
+  return text;
+}
+
 bool ShellArgs::boolean(const char* key) const {
   const Json* value = find(key);
   if (!value || !value->is_boolean()) wrong(key, kBooleanType);

@@ -26,6 +26,10 @@ class ShellArgs {
 
   // A string longer than maxBytes is refused.
   std::string string(const char* key, size_t maxBytes = kUnbounded) const;
+  // A string that names a file or a place: also refused when it holds a NUL, which the
+  // system would take as the end of the name.
+  std::string path(const char* key, size_t maxBytes = kMaxPathBytes) const;
+  std::string optionalPath(const char* key, size_t maxBytes = kMaxPathBytes) const;
   bool boolean(const char* key) const;
   // A whole number from min to max; anything else, fractions included, is refused.
   std::int64_t integer(const char* key, std::int64_t min, std::int64_t max) const;

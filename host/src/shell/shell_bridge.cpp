@@ -238,20 +238,20 @@ constexpr Operation kOperations[] = {
     {"webview.toggle_devtools", act<&WindowControl::toggleDevtools>},
     {"opener.open_url",
      [](const Call& c) {
-       const std::string url = c.reader().string("url", kMaxPathBytes);
+       const std::string url = c.reader().path("url");
        if (!isOpenableUrl(url)) return Outcome::failure(std::string(kUrlNotOpenablePrefix) + url);
        return openerResult(c.opener.openUrl(url));
      }},
     {"opener.open_path",
      [](const Call& c) {
-       const std::string path = c.reader().string("path", kMaxPathBytes);
+       const std::string path = c.reader().path("path");
        if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
        return openerResult(c.opener.openPath(path));
      }},
     {"opener.reveal_item",
      [](const Call& c) {
        // Shows the folder that holds the item; file managers differ in how they select it.
-       const std::string path = c.reader().string("path", kMaxPathBytes);
+       const std::string path = c.reader().path("path");
        if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
        return openerResult(c.opener.openPath(containingFolder(path)));
      }},

@@ -23,6 +23,10 @@ inline std::string callArgumentNotA(std::string_view operation, std::string_view
 inline std::string callArgumentTooLong(std::string_view operation, std::string_view key) {
   return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 过长";
 }
+inline std::string callArgumentHoldsNul(std::string_view operation, std::string_view key) {
+  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) +
+         " 含有 NUL 字符，不是有效路径";
+}
 // What a wrong argument should have been, besides the types the commands name.
 inline constexpr std::string_view kBooleanType = "布尔值";
 inline constexpr std::string_view kIntegerType = "整数";

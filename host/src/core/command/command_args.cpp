@@ -34,4 +34,22 @@ std::vector<std::string> CommandArgs::stringList(const char* key) const {
   return items;
 }
 
+std::string CommandArgs::path(const char* key) const {
+  std::string value = string(key);
+  if (value.find('\0') != std::string::npos) {
+    throw ArgumentError{commandArgumentHoldsNul(command_, key)};
+  }
+  return value;
+}
+
+std::vector<std::string> CommandArgs::pathList(const char* key) const {
+  std::vector<std::string> values = stringList(key);
+  for (const std::string& value : values) {
+    if (value.find('\0') != std::string::npos) {
+      throw ArgumentError{commandArgumentHoldsNul(command_, key)};
+    }
+  }
+  return values;
+}
+
 }  // namespace lorvane

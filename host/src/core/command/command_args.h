@@ -21,6 +21,9 @@ class CommandArgs {
 
   std::string string(const char* key) const;
   std::vector<std::string> stringList(const char* key) const;
+  // A string that names a file: refused when it holds a NUL.
+  std::string path(const char* key) const;
+  std::vector<std::string> pathList(const char* key) const;
 
  private:
   const Json& lookup(const char* key) const;

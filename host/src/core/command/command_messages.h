@@ -36,4 +36,11 @@ inline std::string commandArgumentOfWrongType(std::string_view command, std::str
          std::string(expected);
 }
 
+// A path cannot hold a NUL: the system would read it only up to that byte, so the path
+// checked and the path used would be two different files.
+inline std::string commandArgumentHoldsNul(std::string_view command, std::string_view key) {
+  return "命令 " + std::string(command) + " 的参数 " + std::string(key) +
+         " 含有 NUL 字符，不是有效路径";
+}
+
 }  // namespace lorvane

@@ -33,25 +33,25 @@ struct CommandSpec {
 const std::array<CommandSpec, 12> kCommands{{
     {"scan_workspace_root", RunsOn::Task, kScanFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [root = a.string("root")] { return scanWorkspaceRoot(root); };
+       return [root = a.path("root")] { return scanWorkspaceRoot(root); };
      }},
     {"list_workspace_dir", RunsOn::Task, kScanFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.string("path")] { return listWorkspaceDir(path); };
+       return [path = a.path("path")] { return listWorkspaceDir(path); };
      }},
     {"probe_workspace_subdirs", RunsOn::Task, kProbeFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [parent = a.string("parent"), subdirs = a.stringList("subdirs")] {
+       return [parent = a.path("parent"), subdirs = a.pathList("subdirs")] {
          return probeWorkspaceSubdirs(parent, subdirs);
        };
      }},
     {"find_first_markdown", RunsOn::Task, kFindFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [root = a.string("root")] { return findFirstMarkdown(root); };
+       return [root = a.path("root")] { return findFirstMarkdown(root); };
      }},
     {"export_markdown_pdf", RunsOn::Task, kExportFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [html = a.string("html"), outputPath = a.string("outputPath")] {
+       return [html = a.string("html"), outputPath = a.path("outputPath")] {
          return exportMarkdownPdf(html, outputPath);
        };
      }},
@@ -59,13 +59,13 @@ const std::array<CommandSpec, 12> kCommands{{
      RunsOn::Window,
      {},
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.string("path")] { return readTextFile(path); };
+       return [path = a.path("path")] { return readTextFile(path); };
      }},
     {"sync_workspace_watch",
      RunsOn::WatchSync,
      {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, roots = a.stringList("roots")] {
+       return [&s, roots = a.pathList("roots")] {
          return syncWorkspaceWatch(s.workspaceWatch, roots, s.events);
        };
      }},
@@ -73,7 +73,7 @@ const std::array<CommandSpec, 12> kCommands{{
      RunsOn::Window,
      {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, paths = a.stringList("paths")] {
+       return [&s, paths = a.pathList("paths")] {
          return syncDocumentWatch(s.documentWatch, paths, s.events);
        };
      }},
@@ -81,13 +81,13 @@ const std::array<CommandSpec, 12> kCommands{{
      RunsOn::Window,
      {},
      [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, path = a.string("path")] { return openPathExternal(path, s.opener); };
+       return [&s, path = a.path("path")] { return openPathExternal(path, s.opener); };
      }},
     {"path_metadata",
      RunsOn::Window,
      {},
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.string("path")] { return pathMetadata(path); };
+       return [path = a.path("path")] { return pathMetadata(path); };
      }},
     {"take_launch_file",
      RunsOn::Window,
@@ -102,7 +102,7 @@ const std::array<CommandSpec, 12> kCommands{{
      RunsOn::Window,
      {},
      [](const CommandArgs& a, CommandServices&) -> Body {
-       return [root = a.string("root")] { return listMarkdownFiles(root); };
+       return [root = a.path("root")] { return listMarkdownFiles(root); };
      }},
 }};
 

@@ -152,6 +152,8 @@ bool isBlankText(std::string_view text) {
 }
 
 bool hasPdfExtension(std::string_view path) {
+  // The system would stop at the NUL, so the name checked would not be the file written.
+  if (path.find('\0') != std::string_view::npos) return false;
   const std::string_view name = lastPathComponent(path);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;

@@ -95,6 +95,58 @@ TEST_F(CommandRouterTest, RejectsUnknownNamesAndBadArgumentsBeforeAnyBodyRuns) {
   EXPECT_TRUE(opener.opened.empty());
 }
 
+// The system reads a path only up to its first NUL, so "a.md\0.pdf" checked as a PDF name
+// would be written as a.md: every path and path list is refused before a body runs.
+TEST_F(CommandRouterTest, RefusesEveryPathHoldingANul) {
+  const std::string nul("doc.md\0.pdf", 11);
+  const Json list = Json::array({"fine", nul});
+  const std::vector<Rejection> cases = {
+      {"scan_workspace_root",
+       {{"root", nul}},
+       "命令 scan_workspace_root 的参数 root 含有 NUL 字符，不是有效路径"},
+      {"list_workspace_dir",
+       {{"path", nul}},
+       "命令 list_workspace_dir 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"probe_workspace_subdirs",
+       {{"parent", nul}, {"subdirs", Json::array()}},
+       "命令 probe_workspace_subdirs 的参数 parent 含有 NUL 字符，不是有效路径"},
+      {"probe_workspace_subdirs",
+       {{"parent", "/"}, {"subdirs", list}},
+       "命令 probe_workspace_subdirs 的参数 subdirs 含有 NUL 字符，不是有效路径"},
+      {"find_first_markdown",
+       {{"root", nul}},
+       "命令 find_first_markdown 的参数 root 含有 NUL 字符，不是有效路径"},
+      {"export_markdown_pdf",
+       {{"html", "<p>x</p>"}, {"outputPath", nul}},
+       "命令 export_markdown_pdf 的参数 outputPath 含有 NUL 字符，不是有效路径"},
+      {"read_text_file",
+       {{"path", nul}},
+       "命令 read_text_file 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"sync_workspace_watch",
+       {{"roots", list}},
+       "命令 sync_workspace_watch 的参数 roots 含有 NUL 字符，不是有效路径"},
+      {"sync_document_watch",
+       {{"paths", list}},
+       "命令 sync_document_watch 的参数 paths 含有 NUL 字符，不是有效路径"},
+      {"open_path_external",
+       {{"path", nul}},
+       "命令 open_path_external 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"path_metadata",
+       {{"path", nul}},
+       "命令 path_metadata 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"list_markdown_files",
+       {{"root", nul}},
+       "命令 list_markdown_files 的参数 root 含有 NUL 字符，不是有效路径"},
+  };
+  for (const Rejection& c : cases) {
+    auto answer = call(c.name, c.args);
+    ASSERT_TRUE(answer) << c.name;
+    EXPECT_FALSE(answer->ok()) << c.name;
+    EXPECT_EQ(answer->error(), c.message) << c.name;
+  }
+  EXPECT_TRUE(opener.opened.empty());
+}
+
 TEST_F(CommandRouterTest, TakeLaunchFileAnswersThePathOnceThenNull) {
   launch.store("docs/a.md");
   EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json("docs/a.md"));
