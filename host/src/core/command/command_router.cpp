@@ -50,16 +50,22 @@ const std::array<CommandSpec, 12> kCommands{{
        return [root = a.path("root")] { return findFirstMarkdown(root); };
      }},
     {"export_markdown_pdf", RunsOn::Task, kExportFailedPrefix,
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [html = a.string("html"), outputPath = a.path("outputPath")] {
-         return exportMarkdownPdf(html, outputPath);
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, html = a.string("html"), outputPath = a.path("outputPath")] {
+         return exportMarkdownPdf(html, outputPath, [&s](const FileIdentity& file) {
+           return s.openedDocuments.contains(file);
+         });
        };
      }},
     {"read_text_file",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.path("path")] { return readTextFile(path); };
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, path = a.path("path")] {
+         Outcome text = readTextFile(path);
+         if (text.ok()) s.openedDocuments.remember(path);
+         return text;
+       };
      }},
     {"sync_workspace_watch",
      RunsOn::WatchSync,

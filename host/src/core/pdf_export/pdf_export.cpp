@@ -73,17 +73,35 @@ long long millisSinceEpoch() {
   return millis < 0 ? 0 : millis;
 }
 
-// One printing: the scratch folder (temporary HTML and the browser's throwaway profile), the
-// browser run and the checks on its output. The scratch folder is gone when this returns.
+// One printing: the scratch folder (temporary HTML, the browser's throwaway profile and the
+// PDF it prints), the browser run, the checks on its output and the move of the finished
+// file to `target`. The browser never writes the user's file: whatever the chosen path names,
+// only the host puts the PDF there, by the rules of placeFinishedFile. The scratch folder is
+// gone when this returns.
 struct Printing {
-  enum class Result { Printed, TempFileFailed, PrintFailed };
+  enum class Result { Printed, TempFileFailed, PrintFailed, WriteFailed };
   Result result = Result::Printed;
-  // The system's error text for TempFileFailed; the whole message for PrintFailed.
+  // The system's error text for TempFileFailed; the whole message otherwise.
   std::string detail;
 };
 
-Printing printHtml(const std::string& browser, std::string_view html, const std::string& outputPath,
-                   std::chrono::milliseconds timeLimit) {
+std::optional<std::string_view> refusalFor(Placement::Result result) {
+  switch (result) {
+    case Placement::Result::RefusedLink:
+      return kPdfTargetIsLink;
+    case Placement::Result::RefusedNotRegular:
+      return kPdfTargetNotRegular;
+    case Placement::Result::RefusedOpenDocument:
+      return kPdfTargetIsOpenDocument;
+    case Placement::Result::Placed:
+    case Placement::Result::Failed:
+      break;
+  }
+  return std::nullopt;
+}
+
+Printing printHtml(const std::string& browser, std::string_view html, const std::string& target,
+                   const OpenDocumentTest& isOpenDocument, std::chrono::milliseconds timeLimit) {
   const PrivateFolder scratch = makePrivateFolder(systemTempFolder(), kScratchPrefix);
   if (scratch.path.empty())
     return {Printing::Result::TempFileFailed, osErrorText(scratch.systemError)};
@@ -99,12 +117,13 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
   }
   const std::string url = fileUrlForPath(resolvedPath(htmlPath).value_or(htmlPath));
   const std::string profile = joinPath(scratch.path, "profile");
+  const std::string printed = joinPath(scratch.path, "printed.pdf");
 
   // The browser's own temporary files go into the scratch folder too, so a browser killed at
   // the bound leaves nothing behind in the shared temporary folder.
-  const ChildRun run = runChildProcess(
-      browser, pdfBrowserArguments(outputPath, profile, url, runningAsAdministrator()), timeLimit,
-      {"TMPDIR=" + scratch.path});
+  const ChildRun run =
+      runChildProcess(browser, pdfBrowserArguments(printed, profile, url, runningAsAdministrator()),
+                      timeLimit, {"TMPDIR=" + scratch.path});
   switch (run.end) {
     case ChildRun::End::StartFailed:
       return {Printing::Result::PrintFailed,
@@ -122,13 +141,39 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
             pdfBrowserFailed(run.exitCode, isBlankText(said) ? std::string_view() : said)};
   }
   std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(outputPath, error);
+  const uintmax_t size = std::filesystem::file_size(printed, error);
   if (error) {
     return {Printing::Result::PrintFailed,
             std::string(kPdfUnreadableOutputPrefix) + osErrorText(error.value())};
   }
   if (size < kSmallestPdf) return {Printing::Result::PrintFailed, std::string(kPdfInvalidOutput)};
+
+  const Placement placement = placeFinishedFile(printed, target, isOpenDocument);
+  if (const auto refusal = refusalFor(placement.result)) {
+    return {Printing::Result::WriteFailed, std::string(*refusal)};
+  }
+  if (placement.result == Placement::Result::Failed) {
+    return {Printing::Result::WriteFailed,
+            std::string(kPdfWriteFailedPrefix) + osErrorText(placement.systemError)};
+  }
   return {};
+}
+
+// Refuses, before anything is printed, a place the finished file could never go to.
+std::optional<std::string> refusedTarget(const std::string& target,
+                                         const OpenDocumentTest& isOpenDocument) {
+  const TargetFacts facts = inspectTarget(target);
+  if (facts.kind == TargetKind::Link) return std::string(kPdfTargetIsLink);
+  if (facts.kind == TargetKind::Other) {
+    if (facts.systemError != 0) {
+      return std::string(kPdfWriteFailedPrefix) + osErrorText(facts.systemError);
+    }
+    return std::string(kPdfTargetNotRegular);
+  }
+  if (facts.kind == TargetKind::RegularFile && isOpenDocument && isOpenDocument(facts.identity)) {
+    return std::string(kPdfTargetIsOpenDocument);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -220,6 +265,7 @@ std::vector<std::string> pdfBrowserArguments(const std::string& outputPath,
 }
 
 Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath,
+                          const OpenDocumentTest& isOpenDocument,
                           std::chrono::milliseconds timeLimit) {
   if (!PdfExportGuard::tryAcquire()) return Outcome::failure(std::string(kPdfExportBusy));
   struct Release {
@@ -227,6 +273,7 @@ Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath
   } release;
 
   if (isBlankText(html)) return Outcome::failure(std::string(kPdfExportEmpty));
+  // A .pdf name is never one of the Markdown extensions, so no document is taken by name.
   if (!hasPdfExtension(outputPath)) return Outcome::failure(std::string(kPdfOutputNotPdf));
   const std::filesystem::path parent = std::filesystem::path(outputPath).parent_path();
   if (!parent.empty()) {
@@ -237,16 +284,20 @@ Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath
                               osErrorText(error.value()));
     }
   }
+  if (auto refusal = refusedTarget(outputPath, isOpenDocument)) {
+    return Outcome::failure(std::move(*refusal));
+  }
   const std::optional<std::string> browser = findPdfBrowser();
   if (!browser) return Outcome::failure(std::string(kPdfNoBrowser));
 
-  const Printing printing = printHtml(*browser, html, outputPath, timeLimit);
+  const Printing printing = printHtml(*browser, html, outputPath, isOpenDocument, timeLimit);
   switch (printing.result) {
     case Printing::Result::Printed:
       return Outcome::success(nullptr);
     case Printing::Result::TempFileFailed:
       return Outcome::failure(std::string(kPdfWriteTempFailedPrefix) + printing.detail);
     case Printing::Result::PrintFailed:
+    case Printing::Result::WriteFailed:
       break;
   }
   return Outcome::failure(printing.detail);
@@ -268,13 +319,14 @@ int runPdfSelftest(std::FILE* out, std::FILE* err) {
   if (int error = claimOwnFile(output); error != 0) {
     return fail(kSelftestOutputTaken, output + ": " + osErrorText(error));
   }
-  const Printing printing = printHtml(*browser, kSelftestPage, output, kPdfBrowserTimeLimit);
+  const Printing printing = printHtml(*browser, kSelftestPage, output, {}, kPdfBrowserTimeLimit);
   switch (printing.result) {
     case Printing::Result::Printed:
       break;
     case Printing::Result::TempFileFailed:
       return fail(kSelftestWriteTemp, printing.detail);
     case Printing::Result::PrintFailed:
+    case Printing::Result::WriteFailed:
       return fail(kSelftestPrintFailed, printing.detail);
   }
   std::fprintf(out, "OK: %s\n", output.c_str());

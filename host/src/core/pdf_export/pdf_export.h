@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/command/outcome.h"
+#include "core/platform/file_identity.h"
 
 namespace lorvane {
 
@@ -27,9 +29,16 @@ class PdfExportGuard {
 // builds. The bound is there to free the engine from a browser that hangs, not to hurry one.
 inline constexpr std::chrono::milliseconds kPdfBrowserTimeLimit = std::chrono::minutes(15);
 
-// `export_markdown_pdf`: prints `html` to `outputPath` with a headless browser. Runs on a pool
-// thread (it blocks for the browser's whole run); answers null or one message.
+// Whether a file is a document open in the reader, which an export must never replace.
+// Called from the export's pool thread.
+using OpenDocumentTest = std::function<bool(const FileIdentity&)>;
+
+// `export_markdown_pdf`: prints `html` with a headless browser into a private folder and puts
+// the finished PDF at `outputPath`: added where nothing is, replacing a regular file that is
+// not an open document, never through a link. Runs on a pool thread (it blocks for the
+// browser's whole run); answers null or one message.
 Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath,
+                          const OpenDocumentTest& isOpenDocument,
                           std::chrono::milliseconds timeLimit = kPdfBrowserTimeLimit);
 
 // `--selftest-pdf`: prints a fixed page into the temporary folder without any window.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/platform/file_identity.h"
 
 namespace lorvane {
 
@@ -28,6 +31,39 @@ int writeNewFile(const std::string& path, std::string_view bytes);
 // earlier is replaced, anything else in its place (a link, another user's file) is refused.
 // Answers 0 or the system error code.
 int claimOwnFile(const std::string& path);
+
+// What stands at the place a finished file is to go.
+enum class TargetKind {
+  Nothing,      // no file of that name: the file is added
+  RegularFile,  // a regular file: replaced whole, never written into
+  Link,         // a symbolic link: refused, never followed
+  Other,        // a folder, device, socket or the like: refused
+};
+
+// What `placeFinishedFile` did: placed, refused for what stands there, or failed.
+struct Placement {
+  enum class Result { Placed, RefusedLink, RefusedNotRegular, RefusedOpenDocument, Failed };
+  Result result = Result::Placed;
+  int systemError = 0;  // for Failed
+};
+
+// What answers to `target` now, looking at the last component itself (no link followed).
+// `identity` is filled for a regular file; `systemError` is set, with kind Other, when the
+// place cannot be looked at.
+struct TargetFacts {
+  TargetKind kind = TargetKind::Nothing;
+  FileIdentity identity;
+  int systemError = 0;
+};
+TargetFacts inspectTarget(const std::string& target);
+
+// Puts a copy of the finished file `source` at `target`: written in full beside the target
+// under a name no one else has, then renamed onto it in one step, so the target is either
+// what it was or the whole new file. Adds a file where none is, replaces a regular file
+// unless `isProtected` says it must stay, and refuses a link or anything else in its place.
+// Links in the folders above the target are followed as the user made them.
+Placement placeFinishedFile(const std::string& source, const std::string& target,
+                            const std::function<bool(const FileIdentity&)>& isProtected);
 
 // Removes a folder with everything in it, following no links; failures are ignored.
 void removeFolderTree(const std::string& path);

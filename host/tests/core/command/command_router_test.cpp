@@ -60,7 +60,8 @@ class CommandRouterTest : public testing::Test {
   RecordingOpener opener;
   RecordingEmitter events;
   DeferredPool pool;
-  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool}};
+  OpenedDocuments opened;
+  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, opened}};
 };
 
 struct Rejection {
@@ -203,7 +204,7 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
       throw 42;
     }
   } refusing;
-  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing}};
+  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing, opened}};
   const std::vector<Rejection> cases = {
       {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
       {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
@@ -260,6 +261,23 @@ TEST_F(CommandRouterTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
   EXPECT_EQ(call("open_path_external", {{"path", "/dev/null"}})->error(),
             "不是有效文件或文件夹: /dev/null");
   EXPECT_TRUE(opener.opened.empty());
+}
+
+}  // namespace
+}  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// An export refuses to replace a document the page has read, by whatever name it is given.
+TEST_F(CommandRouterTest, RemembersEachFileWhoseTextThePageWasGiven) {
+  testing_support::ScratchTree tree;
+  const std::string read = tree.file("read.pdf", "text");
+  const std::string unread = tree.file("unread.pdf", "text");
+  ASSERT_TRUE(call("read_text_file", {{"path", tree.path("./read.pdf")}})->ok());
+  EXPECT_FALSE(call("read_text_file", {{"path", tree.path("missing.md")}})->ok());
+  EXPECT_TRUE(opened.contains(*fileIdentity(read)));
+  EXPECT_FALSE(opened.contains(*fileIdentity(unread)));
 }
 
 }  // namespace

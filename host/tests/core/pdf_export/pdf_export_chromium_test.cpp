@@ -120,7 +120,7 @@ TEST(PdfExportChromium, NothingInTheDocumentRunsWhileImagesStillLoad) {
       "/from-body')\">\n"
       "</body></html>\n";
   const std::string output = tree.path("hostile.pdf");
-  const Outcome outcome = exportMarkdownPdf(html, output);
+  const Outcome outcome = exportMarkdownPdf(html, output, {});
   ASSERT_TRUE(outcome.ok()) << outcome.error();
 
   const std::string text = commandOutput("pdftotext '" + output + "' -");
