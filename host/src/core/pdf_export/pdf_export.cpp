@@ -27,12 +27,16 @@ void PdfExportGuard::release() {
 
 namespace {
 
-// The browser may reach the network and every local file, so the document it prints must
-// not run anything: no script, no handler, no plugin, no frame (whose own page could script),
-// no form and no base that would send its links elsewhere. Images still load.
+// The browser may reach the network and every local file, so the document it prints may
+// load nothing but what printing it needs: its own inline styles, images (local, data: and,
+// since the reader shows them too, remote ones, each only as an image) and data: fonts. No
+// script, handler, plugin, frame, form, stylesheet or font from elsewhere, no media, no
+// fetch, no prefetch, no base that would send its links elsewhere.
 constexpr std::string_view kInertPolicyMeta =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
-    "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "img-src file: data: http: https:; style-src 'unsafe-inline'; font-src data:; "
+    "script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+    "worker-src 'none'; connect-src 'none'; media-src 'none'; manifest-src 'none'; "
     "base-uri 'none'; form-action 'none'\">";
 
 constexpr std::string_view kSelftestPage =
@@ -65,6 +69,60 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (c != prefix[i]) return false;
   }
   return true;
+}
+
+char asciiLowered(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isHtmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Whether a start tag named `name` (lower case) opens at `at`, in any case.
+bool opensTag(std::string_view html, size_t at, std::string_view name) {
+  if (html.size() - at <= name.size() + 1) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (asciiLowered(html[at + 1 + i]) != name[i]) return false;
+  }
+  const char after = html[at + 1 + name.size()];
+  return isHtmlSpace(after) || after == '/' || after == '>';
+}
+
+// Where the tag that opens at `open` ends (one past its '>'), quotes respected; npos when it
+// never closes.
+size_t tagEnd(std::string_view html, size_t open) {
+  char quote = 0;
+  for (size_t i = open + 1; i < html.size(); ++i) {
+    const char c = html[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Whether a <meta> tag's attributes hold http-equiv="refresh" in any case, quoting or spacing.
+bool isRefreshMeta(std::string_view tag) {
+  std::string lowered(tag);
+  for (char& c : lowered) c = asciiLowered(c);
+  size_t at = 0;
+  while ((at = lowered.find("http-equiv", at)) != std::string::npos) {
+    at += 10;
+    size_t i = at;
+    while (i < lowered.size() && isHtmlSpace(lowered[i])) ++i;
+    if (i >= lowered.size() || lowered[i] != '=') continue;
+    ++i;
+    while (i < lowered.size() && isHtmlSpace(lowered[i])) ++i;
+    if (i < lowered.size() && (lowered[i] == '"' || lowered[i] == '\'')) ++i;
+    while (i < lowered.size() && isHtmlSpace(lowered[i])) ++i;
+    if (lowered.compare(i, 7, "refresh") == 0) return true;
+  }
+  return false;
 }
 
 long long millisSinceEpoch() {
@@ -112,7 +170,8 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
 
   const std::string htmlPath = joinPath(
       scratch.path, std::string(kScratchPrefix) + std::to_string(millisSinceEpoch()) + ".html");
-  if (int error = writeNewFile(htmlPath, withInertPolicy(html)); error != 0) {
+  if (int error = writeNewFile(htmlPath, withInertPolicy(withoutRefreshAndLinks(html)));
+      error != 0) {
     return {Printing::Result::TempFileFailed, osErrorText(error)};
   }
   const std::string url = fileUrlForPath(resolvedPath(htmlPath).value_or(htmlPath));
@@ -226,6 +285,31 @@ std::string fileUrlForPath(std::string_view absolutePath) {
     }
   }
   return url;
+}
+
+std::string withoutRefreshAndLinks(std::string_view html) {
+  std::string out;
+  out.reserve(html.size());
+  size_t copied = 0;
+  size_t at = 0;
+  while ((at = html.find('<', at)) != std::string_view::npos) {
+    const bool isMeta = opensTag(html, at, "meta");
+    const bool isLink = opensTag(html, at, "link");
+    if (!isMeta && !isLink) {
+      ++at;
+      continue;
+    }
+    const size_t end = tagEnd(html, at);
+    // An unclosed tag takes the rest of the document with it, as the parser would.
+    const size_t stop = end == std::string_view::npos ? html.size() : end;
+    if (isLink || isRefreshMeta(html.substr(at, stop - at))) {
+      out.append(html.substr(copied, at - copied));
+      copied = stop;
+    }
+    at = stop;
+  }
+  out.append(html.substr(copied));
+  return out;
 }
 
 std::string withInertPolicy(std::string_view html) {

@@ -53,7 +53,12 @@ bool isBlankText(std::string_view text);
 bool hasPdfExtension(std::string_view path);
 // "file:///" and the absolute path, each byte outside A-Z a-z 0-9 - . / : _ ~ as %XX.
 std::string fileUrlForPath(std::string_view absolutePath);
-// The document with a content policy that lets no script run put at its head.
+// The document without any <meta http-equiv="refresh">, which would send the browser to
+// another page, and without <link> elements, some of which (prefetch, preconnect) the
+// browser follows whatever the policy says. The printed document needs neither: its styles
+// are inline.
+std::string withoutRefreshAndLinks(std::string_view html);
+// The document with a content policy that lets it load nothing but images put at its head.
 std::string withInertPolicy(std::string_view html);
 // The browser's arguments, in their order.
 std::vector<std::string> pdfBrowserArguments(const std::string& outputPath,

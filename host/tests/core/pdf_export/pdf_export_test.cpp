@@ -162,6 +162,27 @@ class PdfExportEngineTest : public testing::Test {
   ScopedEnv tmpdir_;
 };
 
+TEST(PdfExportPieces, RefreshMetasAndLinksGoInEverySpellingAndOtherTagsStay) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<meta http-equiv=\"refresh\" content=\"0;url=http://x/\"><p>a</p>", "<p>a</p>"},
+      {"<META HTTP-EQUIV='Refresh' CONTENT='0'>b", "b"},
+      {"<meta content=0 http-equiv = refresh >c", "c"},
+      {"<meta\nhttp-equiv=\" refresh\"/>d", "d"},
+      {"<meta charset=\"utf-8\" title=\"a>b\" http-equiv=refresh>e", "e"},
+      {"x<meta http-equiv=refresh", "x"},
+      {"<meta charset=\"utf-8\"><p>keep</p>", "<meta charset=\"utf-8\"><p>keep</p>"},
+      {"<meta http-equiv=\"content-type\" content=\"text/html\">",
+       "<meta http-equiv=\"content-type\" content=\"text/html\">"},
+      {"<metadata http-equiv=refresh>", "<metadata http-equiv=refresh>"},
+      {"<link rel=prefetch href=\"http://x/\"><LINK REL='stylesheet' href=a.css/>f", "f"},
+      {"<link>g<linked>", "g<linked>"},
+      {"<p>&lt;meta http-equiv=refresh&gt;</p>", "<p>&lt;meta http-equiv=refresh&gt;</p>"},
+  };
+  for (const auto& [html, expected] : cases) {
+    EXPECT_EQ(withoutRefreshAndLinks(html), expected) << html;
+  }
+}
+
 TEST_F(PdfExportEngineTest, PrintsThroughTheBrowserWithItsArgumentsAndTheDocumentMadeInert) {
   standIn("head -c 64 /dev/zero > \"$out\"");
   const std::string html = "<!DOCTYPE html><p>中文</p>";
