@@ -1,5 +1,6 @@
 #include "shell/native_menu.h"
 
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -61,7 +62,8 @@ std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
   }
   if ((rest.size() == 2 || rest.size() == 3) && (rest.front() == 'F' || rest.front() == 'f') &&
       isDigit(rest[1]) && rest[1] != '0' && (rest.size() == 2 || isDigit(rest[2]))) {
-    const int number = std::stoi(std::string(rest.substr(1)));
+    int number = 0;
+    std::from_chars(rest.data() + 1, rest.data() + rest.size(), number);
     if (number > 24) return std::nullopt;
     accelerator.key = "F" + std::to_string(number);
     return accelerator;
@@ -261,9 +263,12 @@ std::optional<MenuColor> functionalColor(std::string_view text) {
     size_t end = 0;
     while (end < inner.size() && (isDigit(inner[end]) || inner[end] == '.')) ++end;
     if (end == 0 || end > 16) return std::nullopt;
-    const std::string number(inner.substr(0, end));
-    if (number.find('.') != number.rfind('.')) return std::nullopt;
-    numbers.push_back(std::stod(number));
+    // Read without exceptions: "." or "1." is a malformed colour, not a failure of the call.
+    double number = 0;
+    const char* first = inner.data();
+    const auto [stop, error] = std::from_chars(first, first + end, number);
+    if (error != std::errc() || stop != first + end || !std::isfinite(number)) return std::nullopt;
+    numbers.push_back(number);
     inner.remove_prefix(end);
     while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
     if (inner.empty()) break;
