@@ -62,7 +62,8 @@ std::int64_t ShellArgs::integer(const char* key, std::int64_t min, std::int64_t 
   if (!value || !value->is_number_integer()) wrong(key, kIntegerType);
   if (value->is_number_unsigned()) {
     const auto number = value->get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(max)) wrong(key, kIntegerType);
+    // A negative bound admits no unsigned number; casting it would admit them all.
+    if (max < 0 || number > static_cast<std::uint64_t>(max)) wrong(key, kIntegerType);
     if (static_cast<std::int64_t>(number) < min) wrong(key, kIntegerType);
     return static_cast<std::int64_t>(number);
   }
