@@ -192,7 +192,10 @@ Outcome setMenuChecks(const Call& call) {
       call.menu.setChecked(readMenuChecks(call.operation, call.args));
   if (unknown.empty()) return Outcome::success(nullptr);
   std::string message(kMenuNoSuchCheckPrefix);
-  for (size_t i = 0; i < unknown.size(); ++i) message += (i ? "、" : "") + unknown[i];
+  // The answer names a few; a page that sent thousands is told how many, not each.
+  const size_t shown = std::min(unknown.size(), kMenuUnknownIdsShown);
+  for (size_t i = 0; i < shown; ++i) message += (i ? "、" : "") + unknown[i];
+  if (shown < unknown.size()) message += menuMoreUnknownIds(unknown.size());
   return Outcome::failure(message);
 }
 

@@ -502,6 +502,11 @@ TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
       callNow("menu.set_checked", {{"checks", {{"color-theme-system", true}, {"recent-0", true}}}})
           .error(),
       "菜单中没有这些勾选项: recent-0");
+  Json many = Json::object();
+  for (int i = 0; i < 4000; ++i) many["unknown-" + std::to_string(i)] = true;
+  EXPECT_EQ(callNow("menu.set_checked", {{"checks", many}}).error(),
+            "菜单中没有这些勾选项: unknown-0、unknown-1、unknown-2、unknown-3、unknown-4、"
+            "unknown-5、unknown-6、unknown-7、unknown-8、unknown-9 等，共 4000 项");
   EXPECT_EQ(callNow("menu.checked_items", Json::object()).value(),
             Json::array({"color-theme-forest"}))
       << "nothing changes when one id is unknown";
