@@ -23,7 +23,27 @@ const HOST_EVENT = 'lorvane-host-event';
 const MESSAGES = {
   desktopOnly: '仅桌面版支持此操作',
   unreadableAnswer: '无法读取主程序的应答',
+  // The host's own words for the same refusal.
+  tooDeep: '消息的参数嵌套过深',
 } as const;
+
+// The host refuses a message whose arrays and objects nest deeper than this (its arguments'
+// limit plus the envelope). Far deeper values never reach it at all: the web view drops them
+// without an answer, so the channel refuses them itself and every call settles.
+export const MAX_MESSAGE_DEPTH = 65;
+
+/** Whether arrays and objects in `value` nest more than `limit` levels; stops at the first too deep. */
+export function nestsDeeperThan(value: unknown, limit: number): boolean {
+  const pending: Array<{ item: unknown; depth: number }> = [{ item: value, depth: 0 }];
+  // Also ends for a value that contains itself: its depth grows until it passes the limit.
+  while (pending.length > 0) {
+    const { item, depth } = pending.pop()!;
+    if (item === null || typeof item !== 'object') continue;
+    if (depth + 1 > limit) return true;
+    for (const child of Object.values(item)) pending.push({ item: child, depth: depth + 1 });
+  }
+  return false;
+}
 
 function captureHandler(): MessageHandler | null {
   const w = window as HostWindow;
@@ -68,6 +88,7 @@ function messageOf(reason: unknown): string {
 
 async function post<T>(message: unknown): Promise<T> {
   if (!handler) throw new HostError(MESSAGES.desktopOnly);
+  if (nestsDeeperThan(message, MAX_MESSAGE_DEPTH)) throw new HostError(MESSAGES.tooDeep);
   try {
     return (await handler.postMessage(message)) as T;
   } catch (reason) {

@@ -69,3 +69,31 @@ describe('shell answers', () => {
     await expect(shellCall('dialog.open', {})).resolves.toBe('/home/u/a.md');
   });
 });
+
+describe('the depth guard', () => {
+  function nested(levels: number): unknown {
+    let value: unknown = 1;
+    for (let i = 0; i < levels; i++) value = i % 2 ? { k: value } : [value];
+    return value;
+  }
+
+  it('refuses what nests deeper than the host takes, before posting, so the call settles', async () => {
+    const posted: unknown[] = [];
+    host.answer = (m) => (posted.push(m), Promise.resolve('null'));
+    // The envelope and the argument record are two levels of the host's limit.
+    await expect(invoke('read_text_file', { path: nested(63) })).resolves.toBeNull();
+    for (const levels of [64, 50_000]) {
+      const failure = invoke('read_text_file', { path: nested(levels) });
+      await expect(failure).rejects.toBeInstanceOf(HostError);
+      await expect(failure).rejects.toThrow('消息的参数嵌套过深');
+    }
+    await expect(shellCall('menu.set', { menus: nested(70) })).rejects.toThrow('消息的参数嵌套过深');
+    expect(posted).toHaveLength(1);
+  });
+
+  it('ends on a value that contains itself', async () => {
+    const loop: Record<string, unknown> = {};
+    loop.self = loop;
+    await expect(shellCall('menu.set', { menus: [loop] })).rejects.toThrow('消息的参数嵌套过深');
+  });
+});
