@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "core/pdf_export/pdf_export_messages.h"
 #include "core/platform/child_process.h"
@@ -23,6 +24,15 @@ bool PdfExportGuard::tryAcquire() {
 
 void PdfExportGuard::release() {
   busy_.store(false);
+}
+
+bool PdfExportGuard::waitUntilFree(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (busy_.load()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 namespace {
@@ -47,7 +57,7 @@ constexpr std::string_view kSelftestPage =
     "<body><h1>Lorvane PDF 自测</h1><p>导出引擎自检页面。</p></body></html>";
 
 constexpr std::string_view kSelftestOutputName = "lorvane-selftest-export.pdf";
-constexpr std::string_view kScratchPrefix = "lorvane-export-";
+constexpr std::string_view kScratchPrefix = kPdfScratchPrefix;
 constexpr uintmax_t kSmallestPdf = 64;
 
 bool isWhiteSpace(char32_t c) {

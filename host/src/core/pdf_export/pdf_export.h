@@ -19,6 +19,9 @@ class PdfExportGuard {
   // Any thread. True when the caller now owns the engine and must call release().
   static bool tryAcquire();
   static void release();
+  // Waits, up to `limit`, until no export runs; true when none does. For the host's exit,
+  // once the browser has been killed, so that the export's scratch folder is gone.
+  static bool waitUntilFree(std::chrono::milliseconds limit);
 
  private:
   static std::atomic<bool> busy_;
@@ -40,6 +43,9 @@ using OpenDocumentTest = std::function<bool(const FileIdentity&)>;
 Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath,
                           const OpenDocumentTest& isOpenDocument,
                           std::chrono::milliseconds timeLimit = kPdfBrowserTimeLimit);
+
+// Scratch folders this program makes in the temporary folder, by the start of their names.
+inline constexpr std::string_view kPdfScratchPrefix = "lorvane-export-";
 
 // `--selftest-pdf`: prints a fixed page into the temporary folder without any window.
 // Answers the process's exit status; writes its report to `out` or `err`.

@@ -15,13 +15,39 @@ namespace lorvane {
 // The system's folder for temporary files (TMPDIR on POSIX, else /tmp).
 std::string systemTempFolder();
 
+// A lock on a scratch folder that says a running process still uses it, held as long as this
+// lives. Move-only.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  explicit FolderLock(int fd) : fd_(fd) {}
+  ~FolderLock();
+  FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Takes the lock of `folder`, a scratch folder of this process's own; an unheld lock when
+// that fails (the folder is then never swept).
+FolderLock lockFolder(const std::string& folder);
+
 // A new folder inside `parent` that only this user can enter, named `prefix` plus random
-// characters. Answers its path, or the system error code.
+// characters, locked as in use. Answers its path, or the system error code.
 struct PrivateFolder {
   std::string path;
   int systemError = 0;
+  FolderLock lock;
 };
 PrivateFolder makePrivateFolder(const std::string& parent, std::string_view prefix);
+
+// Removes this user's folders in `parent` named with one of `prefixes` whose lock no running
+// process holds: left by a program that was killed, or that died, while it used them. Never
+// follows a link, never touches another user's folder, nor a folder without a lock file (not
+// one of this program's scratch folders, however it is named).
+void sweepStaleFolders(const std::string& parent, const std::vector<std::string_view>& prefixes);
 
 // Creates `path` as a new file (refusing an existing one and any link in its place) holding
 // exactly `bytes`. Answers 0 or the system error code.

@@ -1,8 +1,11 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,8 @@
 #include "core/command/command_router.h"
 #include "core/command/launch_file_state.h"
 #include "core/command/thread_pool.h"
+#include "core/pdf_export/pdf_export.h"
+#include "core/platform/child_process.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
 #include "shell/app_version.h"
@@ -280,7 +285,22 @@ int runShell(const CommandLine& commandLine) {
   Activation activation{commandLine, nullptr, std::nullopt, std::nullopt};
   g_signal_connect(application.get(), "activate", G_CALLBACK(activate), &activation);
   // The command line has been read already; GApplication is given none of it.
+  // Asked to end by a signal, the program ends as when its window closes, so that what it
+  // started goes with it.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        +[](gpointer app) -> gboolean {
+          g_application_quit(G_APPLICATION(app));
+          return G_SOURCE_CONTINUE;
+        },
+        application.get());
+  }
   const int status = g_application_run(G_APPLICATION(application.get()), 0, nullptr);
+  // A browser still printing is killed, and the export it served gets to remove its scratch
+  // folder before the process ends.
+  killRunningChildren();
+  PdfExportGuard::waitUntilFree(std::chrono::seconds(5));
   activation.shell.reset();
   if (activation.error) throw ShellStartError(*activation.error);
   if (activation.restart) {

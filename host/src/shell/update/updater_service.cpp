@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/platform/export_files.h"
 #include "shell/update/install.h"
 #include "shell/update/manifest.h"
 #include "shell/update/minisign.h"
@@ -24,6 +25,8 @@ struct UpdaterService::Pending {
   ManifestEntry entry;
   // A private folder holding the package; empty until the first download.
   std::string folder;
+  // Says the folder is in use, so a start of the program meanwhile does not sweep it.
+  FolderLock folderLock;
   std::string package;
   bool busy = false;
   bool downloaded = false;
@@ -33,6 +36,7 @@ struct UpdaterService::Pending {
     if (folder.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    folderLock = FolderLock();
     folder.clear();
     package.clear();
     downloaded = false;
@@ -163,6 +167,7 @@ void UpdaterService::runDownload(std::uint64_t handle, const std::shared_ptr<Pen
   std::string folder = tempRoot() + "/lorvane-update-XXXXXX";
   if (!mkdtemp(folder.data())) return fail(std::string(kDiskFailedPrefix) + std::strerror(errno));
   pending->folder = folder;
+  pending->folderLock = lockFolder(folder);
   pending->package = folder + "/package.deb";
   const int fd =
       ::open(pending->package.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

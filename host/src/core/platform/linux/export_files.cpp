@@ -1,6 +1,8 @@
 #include "core/platform/export_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "core/platform/path_text.h"
 
@@ -242,10 +245,76 @@ std::string systemTempFolder() {
   return error ? std::string("/tmp") : folder.string();
 }
 
+namespace {
+
+constexpr const char* kLockName = ".lock";
+
+}  // namespace
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderLock lockFolder(const std::string& folder) {
+  // Locked under another name first: a sweep that found the lock file before it was held
+  // would take the folder for a dead program's.
+  const std::string unheld = joinPath(folder, ".lock-new");
+  const int fd = ::open(unheld.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return FolderLock();
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ::rename(unheld.c_str(), joinPath(folder, kLockName).c_str()) != 0) {
+    ::unlink(unheld.c_str());
+    ::close(fd);
+    return FolderLock();
+  }
+  return FolderLock(fd);
+}
+
 PrivateFolder makePrivateFolder(const std::string& parent, std::string_view prefix) {
   std::string pattern = joinPath(parent, std::string(prefix) + "XXXXXX");
-  if (::mkdtemp(pattern.data()) == nullptr) return {{}, errno};
-  return {pattern, 0};
+  if (::mkdtemp(pattern.data()) == nullptr) return {{}, errno, {}};
+  FolderLock lock = lockFolder(pattern);
+  return {pattern, 0, std::move(lock)};
+}
+
+void sweepStaleFolders(const std::string& parent, const std::vector<std::string_view>& prefixes) {
+  DIR* listing = ::opendir(parent.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    for (const std::string_view prefix : prefixes) {
+      if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+        names.emplace_back(name);
+        break;
+      }
+    }
+  }
+  ::closedir(listing);
+  for (const std::string& name : names) {
+    const std::string folder = joinPath(parent, name);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    const std::string lockPath = joinPath(folder, kLockName);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // No lock: not a scratch folder of this program's (a user's folder of a similar name, say).
+    if (fd < 0) continue;
+    // Held while it is removed, so no one starts using it meanwhile.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeFolderTree(folder);
+    ::close(fd);
+  }
 }
 
 int writeNewFile(const std::string& path, std::string_view bytes) {
