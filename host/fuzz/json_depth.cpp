@@ -1,12 +1,13 @@
 // The scans that run before any parse: the depth scan and the message measure agree with
 // each other, and with the parser on text it accepts; the linear parser builds exactly what
 // the library's own parser builds.
+#include "shell/json_depth.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/json_depth.h"
 #include "shell/page_message.h"
 
 namespace {

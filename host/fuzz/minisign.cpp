@@ -1,13 +1,13 @@
 // A public key and a signature file in minisign's text form; a parsed pair is also verified
 // against a digest of the input, which must answer without failing.
+#include "shell/update/minisign.h"
+
 #include <sodium.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <variant>
-
-#include "shell/update/minisign.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = sodium_init() >= 0;

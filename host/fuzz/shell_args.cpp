@@ -1,5 +1,7 @@
 // The shell's argument reader over any argument record: each read answers a value within
 // its bounds or refuses with ArgumentError.
+#include "shell/shell_args.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "core/command/command_args.h"
 #include "shell/page_message.h"
-#include "shell/shell_args.h"
 
 namespace {
 

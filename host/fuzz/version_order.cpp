@@ -1,11 +1,11 @@
 // Versions as a manifest could write them; their order must be a total order: reflexive,
 // antisymmetric and transitive over the three versions each input holds.
+#include "shell/update/version_order.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "shell/update/version_order.h"
 
 namespace {
 
