@@ -128,7 +128,10 @@ export function createUpdateStore(options: UpdateStoreOptions) {
       return { result: { status: 'available', info }, latest: true };
     } catch (reason) {
       if (isLatest()) dropPending();
-      return { result: { status: 'error', message: M.checkFailed + errorMessage(reason) }, latest: isLatest() };
+      return {
+        result: { status: 'error', message: M.checkFailed + errorMessage(reason) },
+        latest: isLatest(),
+      };
     }
   }
 

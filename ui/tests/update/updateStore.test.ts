@@ -158,7 +158,8 @@ describe('a start-up check that ends after a manual one', () => {
         check() {
           calls += 1;
           // The first (start-up) check hangs until released; the manual one answers at once.
-          if (calls === 1) return new Promise((resolve) => (finishStartup = () => resolve(handleOf('0.2.0'))));
+          if (calls === 1)
+            return new Promise((resolve) => (finishStartup = () => resolve(handleOf('0.2.0'))));
           return Promise.resolve(handleOf('0.3.0'));
         },
       },
