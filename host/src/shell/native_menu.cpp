@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/command/command_args.h"
+#include "core/text/ascii_case.h"
 #include "shell/shell_args.h"
 #include "shell/shell_messages.h"
 
@@ -27,14 +28,6 @@ bool isMenuId(std::string_view id) {
   return true;
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
   MenuAccelerator accelerator;
   // The key is what follows the last "+", unless the key is "+" itself ("Ctrl++").
@@ -42,7 +35,7 @@ std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
   while (true) {
     const size_t plus = rest.find('+');
     if (plus == std::string_view::npos || plus + 1 == rest.size()) break;
-    const std::string modifier = lowered(rest.substr(0, plus));
+    const std::string modifier = asciiFolded(rest.substr(0, plus));
     if (modifier == "ctrl" || modifier == "control" || modifier == "cmdorctrl") {
       accelerator.ctrl = true;
     } else if (modifier == "shift") {
@@ -55,7 +48,7 @@ std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
     rest.remove_prefix(plus + 1);
   }
   if (rest.size() == 1) {
-    const char c = lowered(rest).front();
+    const char c = asciiLower(rest.front());
     if (!isLower(c) && !isDigit(c) && c != '=' && c != '-' && c != '+') return std::nullopt;
     accelerator.key = std::string(1, c);
     return accelerator;

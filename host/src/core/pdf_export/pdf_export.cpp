@@ -11,6 +11,7 @@
 #include "core/platform/export_files.h"
 #include "core/platform/os_error.h"
 #include "core/platform/path_text.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
 
 namespace lorvane {
@@ -72,17 +73,7 @@ bool isUnreservedUrlByte(unsigned char c) {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-char asciiLowered(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return text.size() >= prefix.size() && equalsAsciiFolded(text.substr(0, prefix.size()), prefix);
 }
 
 bool isHtmlSpace(char c) {
@@ -93,7 +84,7 @@ bool isHtmlSpace(char c) {
 bool opensTag(std::string_view html, size_t at, std::string_view name) {
   if (html.size() - at <= name.size() + 1) return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (asciiLowered(html[at + 1 + i]) != name[i]) return false;
+    if (asciiLower(html[at + 1 + i]) != name[i]) return false;
   }
   const char after = html[at + 1 + name.size()];
   return isHtmlSpace(after) || after == '/' || after == '>';
@@ -118,8 +109,7 @@ size_t tagEnd(std::string_view html, size_t open) {
 
 // Whether a <meta> tag's attributes hold http-equiv="refresh" in any case, quoting or spacing.
 bool isRefreshMeta(std::string_view tag) {
-  std::string lowered(tag);
-  for (char& c : lowered) c = asciiLowered(c);
+  const std::string lowered = asciiFolded(tag);
   size_t at = 0;
   while ((at = lowered.find("http-equiv", at)) != std::string::npos) {
     at += 10;
