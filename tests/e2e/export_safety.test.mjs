@@ -62,10 +62,9 @@ describe('paths the page sends', () => {
       assert.equal(read.ok, true);
       const open = await exportPdf(session, html, pdfNamedText);
       assert.deepEqual(open, { ok: false, error: '无法写入 PDF 文件: 该文件是已打开的文档' });
-      for (const op of ['opener.open_path', 'opener.reveal_item']) {
-        const answer = await post(session, { kind: 'shell', op, args: { path: `${doc}\u0000x` } });
-        assert.deepEqual(answer, { ok: false, error: `调用 ${op} 的参数 path 含有 NUL 字符，不是有效路径` });
-      }
+      // The shell's calls that take a path refuse it too, before any dialog shows.
+      const save = await post(session, { kind: 'shell', op: 'dialog.save', args: { defaultPath: `${doc}\u0000.pdf` } });
+      assert.deepEqual(save, { ok: false, error: '调用 dialog.save 的参数 defaultPath 含有 NUL 字符，不是有效路径' });
     });
     assert.equal(readFileSync(doc, 'utf8'), original);
     assert.equal(readFileSync(pdfNamedText, 'utf8'), 'plain text under a PDF name\n');
