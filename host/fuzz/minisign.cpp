@@ -18,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view keyText = text.substr(0, cut);
   const std::string_view signatureText = cut == std::string_view::npos ? "" : text.substr(cut + 1);
   const auto key = lorvane::update::parsePublicKey(keyText);
-  auto signature = lorvane::update::parseSignature(signatureText);
-  if (key && std::holds_alternative<lorvane::update::Signature>(signature)) {
+  const auto signature = lorvane::update::parseSignature(signatureText);
+  if (key && signature.ok()) {
     lorvane::update::Digest digest{};
     crypto_generichash(digest.data(), digest.size(), data, size, nullptr, 0);
-    (void)lorvane::update::verifyDigest(*key, std::get<lorvane::update::Signature>(signature),
-                                        digest);
+    (void)lorvane::update::verifyDigest(*key, signature.value(), digest);
   }
   return 0;
 }

@@ -46,8 +46,8 @@ Json sizeJson(WindowControl::Size size) {
   return Json{{"width", size.width}, {"height", size.height}};
 }
 
-Outcome openerResult(const std::optional<std::string>& error) {
-  return error ? Outcome::failure(*error) : Outcome::success(nullptr);
+Outcome openerResult(const Result<void>& opened) {
+  return opened.ok() ? Outcome::success(nullptr) : Outcome::failure(opened.error());
 }
 
 // A window query answered as its value.

@@ -40,13 +40,13 @@ struct RecordingWindow : WindowControl {
 struct RecordingOpener : Opener {
   std::vector<std::string> urls;
   std::vector<std::string> paths;
-  std::optional<std::string> openPath(const std::string& path) override {
+  Result<void> openPath(const std::string& path) override {
     paths.push_back(path);
-    return std::nullopt;
+    return Result<void>::success();
   }
-  std::optional<std::string> openUrl(const std::string& url) override {
+  Result<void> openUrl(const std::string& url) override {
     urls.push_back(url);
-    return std::nullopt;
+    return Result<void>::success();
   }
 };
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <thread>
 #include <utility>
-#include <variant>
 
 #include "core/platform/export_files.h"
 #include "shell/update/install.h"
@@ -54,15 +53,15 @@ std::string tempRoot() {
   return tmp && *tmp == '/' ? std::string(tmp) : std::string("/tmp");
 }
 
-std::optional<std::string> verifyPackage(const std::string& publicKey, const std::string& path,
-                                         const std::string& signatureText) {
+Result<void> verifyPackage(const std::string& publicKey, const std::string& path,
+                           const std::string& signatureText) {
   const auto key = parsePublicKey(publicKey);
-  if (!key) return std::string(kPublicKeyInvalid);
-  auto signature = parseSignature(signatureText);
-  if (const auto* failure = std::get_if<std::string>(&signature)) return *failure;
+  if (!key) return Result<void>::failure(std::string(kPublicKeyInvalid));
+  const Result<Signature> signature = parseSignature(signatureText);
+  if (!signature.ok()) return Result<void>::failure(signature.error());
   const auto digest = digestOfFile(path);
-  if (!digest) return std::string(kDiskFailedPrefix) + std::strerror(errno);
-  return verifyDigest(*key, std::get<Signature>(signature), *digest);
+  if (!digest) return Result<void>::failure(std::string(kDiskFailedPrefix) + std::strerror(errno));
+  return verifyDigest(*key, signature.value(), *digest);
 }
 
 }  // namespace
@@ -84,17 +83,17 @@ void UpdaterService::check(Done done) {
       answer(std::move(done), Outcome::failure(packageUrlNotAllowed(settings_.endpoint)));
       return;
     }
-    auto fetched = fetchText(settings_.endpoint, settings_.manifestLimits);
-    if (fetched.index() == 1) {
-      answer(std::move(done), Outcome::failure(std::get<1>(std::move(fetched))));
+    const Result<std::string> fetched = fetchText(settings_.endpoint, settings_.manifestLimits);
+    if (!fetched.ok()) {
+      answer(std::move(done), Outcome::failure(fetched.error()));
       return;
     }
-    auto parsed = parseManifest(std::get<0>(fetched), settings_.platform);
-    if (auto* failure = std::get_if<std::string>(&parsed)) {
-      answer(std::move(done), Outcome::failure(std::move(*failure)));
+    Result<ManifestEntry> parsed = parseManifest(fetched.value(), settings_.platform);
+    if (!parsed.ok()) {
+      answer(std::move(done), Outcome::failure(parsed.error()));
       return;
     }
-    ManifestEntry entry = std::get<ManifestEntry>(std::move(parsed));
+    ManifestEntry entry = std::move(parsed).value();
     const auto offered = parseVersion(entry.version);
     const auto current = parseVersion(settings_.currentVersion);
     if (!offered || !current || compareVersions(*offered, *current) <= 0) {
@@ -198,9 +197,10 @@ void UpdaterService::runDownload(std::uint64_t handle, const std::shared_ptr<Pen
   if (failure) return fail(std::move(*failure));
   events_.emit(kDownloadEvent, Json{{"handle", handle}, {"event", "finished"}});
 
-  if (auto refused =
-          verifyPackage(settings_.publicKey, pending->package, pending->entry.signature)) {
-    return fail(std::move(*refused));
+  if (const Result<void> verified =
+          verifyPackage(settings_.publicKey, pending->package, pending->entry.signature);
+      !verified.ok()) {
+    return fail(verified.error());
   }
   pending->downloaded = true;
   release(pending);
@@ -217,8 +217,10 @@ void UpdaterService::install(std::uint64_t handle, Done done) {
 
 void UpdaterService::runInstall(const std::shared_ptr<Pending>& pending, Done done) {
   // Checked again: the package is installed only as it was when its signature verified.
-  std::optional<std::string> failure =
+  const Result<void> verified =
       verifyPackage(settings_.publicKey, pending->package, pending->entry.signature);
+  std::optional<std::string> failure;
+  if (!verified.ok()) failure = verified.error();
   const std::string program = runningProgramPath();
   if (!failure && program.empty()) failure = std::string(kInstallFailedPrefix) + "/proc/self/exe";
   if (!failure) failure = installPackage(pending->package, program);

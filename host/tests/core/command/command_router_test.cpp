@@ -19,11 +19,14 @@ namespace {
 struct RecordingOpener : Opener {
   std::vector<std::string> opened;
   std::optional<std::string> failWith;
-  std::optional<std::string> openPath(const std::string& path) override {
-    opened.push_back(path);
-    return failWith;
+  Result<void> answer() const {
+    return failWith ? Result<void>::failure(*failWith) : Result<void>::success();
   }
-  std::optional<std::string> openUrl(const std::string&) override { return failWith; }
+  Result<void> openPath(const std::string& path) override {
+    opened.push_back(path);
+    return answer();
+  }
+  Result<void> openUrl(const std::string&) override { return answer(); }
 };
 
 struct RecordingEmitter : EventEmitter {
