@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 #include "shell/native_menu.h"
 #include "shell/page_message.h"
 

@@ -1,13 +1,13 @@
 // The shell's argument reader over any argument record: each read answers a value within
 // its bounds or refuses with ArgumentError.
-#include "shell/shell_args.h"
+#include "core/command/call_args.h"
+#include "shell/shell_limits.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "core/command/command_args.h"
 #include "shell/page_message.h"
 
 namespace {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<lorvane::Json> args = lorvane::parseMessage(text);
   if (!args) return 0;
   try {
-    const lorvane::ShellArgs reader("op", *args);
+    const lorvane::CallArgs reader(lorvane::Caller::Shell, "op", *args);
     tryRead([&] {
       const std::int64_t n = reader.integer("n", min, max);
       if (n < min || n > max) std::abort();

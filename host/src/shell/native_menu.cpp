@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 #include "core/text/ascii_case.h"
-#include "shell/shell_args.h"
+#include "shell/shell_limits.h"
 #include "shell/shell_messages.h"
 
 namespace lorvane {
@@ -208,7 +208,7 @@ class DescriptionReader {
   size_t count_ = 0;
 };
 
-int coordinate(const ShellArgs& reader, std::string_view operation, const char* key) {
+int coordinate(const CallArgs& reader, std::string_view operation, const char* key) {
   const Json* value = reader.find(key);
   const bool fits = value && value->is_number() && [&] {
     const double number = value->get<double>();
@@ -282,7 +282,7 @@ std::optional<MenuColor> functionalColor(std::string_view text) {
   return color;
 }
 
-MenuColor color(const ShellArgs& reader, std::string_view operation, const char* key) {
+MenuColor color(const CallArgs& reader, std::string_view operation, const char* key) {
   const Json* value = reader.find(key);
   std::optional<MenuColor> parsed;
   if (value && value->is_string()) {
@@ -296,7 +296,7 @@ MenuColor color(const ShellArgs& reader, std::string_view operation, const char*
 }  // namespace
 
 MenuDescription readMenuDescription(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   const Json* menus = reader.find("menus");
   DescriptionReader read(operation);
   return MenuDescription{read.topLevel(menus ? *menus : Json())};
@@ -304,7 +304,7 @@ MenuDescription readMenuDescription(std::string_view operation, const Json& args
 
 std::vector<std::pair<std::string, bool>> readMenuChecks(std::string_view operation,
                                                          const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   const Json* checks = reader.find("checks");
   if (!checks || !checks->is_object()) {
     throw ArgumentError{menuDescriptionWrong(operation, "checks", kMenuNotAnObject)};
@@ -322,7 +322,7 @@ std::vector<std::pair<std::string, bool>> readMenuChecks(std::string_view operat
 }
 
 MenuBarPlacement readMenuPlacement(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   MenuBarPlacement placement;
   placement.x = coordinate(reader, operation, "x");
   placement.y = coordinate(reader, operation, "y");

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 #include "shell/app_identity.h"
 #include "shell/dialog_requests.h"
 #include "shell/page_origin.h"
 #include "shell/program_version.h"
-#include "shell/shell_args.h"
+#include "shell/shell_limits.h"
 #include "shell/shell_messages.h"
 
 namespace lorvane {
@@ -24,7 +24,7 @@ struct Call {
   std::string_view operation;
   const Json& args;
 
-  ShellArgs reader() const { return ShellArgs(operation, args); }
+  CallArgs reader() const { return CallArgs(Caller::Shell, operation, args); }
 };
 
 using Reply = ShellBridge::Reply;
@@ -210,7 +210,7 @@ constexpr Operation kOperations[] = {
      }},
     {"opener.open_url",
      [](const Call& c) {
-       const std::string url = c.reader().path("url");
+       const std::string url = c.reader().path("url", kMaxPathBytes);
        if (!isOpenableUrl(url)) return Outcome::failure(std::string(kUrlNotOpenablePrefix) + url);
        return openerResult(c.opener.openUrl(url));
      }},

@@ -3,33 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/command/command_messages.h"
+
 namespace lorvane {
 
 // What the shell tells the page and the user. The page shows the messages as they are, and
 // its tests and the host's match them exactly.
 
-// Arguments of a call to the shell's services.
-inline std::string callArgumentsNotAnObject(std::string_view operation) {
-  return "调用 " + std::string(operation) + " 的参数应为对象";
-}
-inline std::string callArgumentMissing(std::string_view operation, std::string_view key) {
-  return "调用 " + std::string(operation) + " 缺少参数 " + std::string(key);
-}
-inline std::string callArgumentNotA(std::string_view operation, std::string_view key,
-                                    std::string_view expected) {
-  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 应为" +
-         std::string(expected);
-}
-inline std::string callArgumentTooLong(std::string_view operation, std::string_view key) {
-  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 过长";
-}
-inline std::string callArgumentHoldsNul(std::string_view operation, std::string_view key) {
-  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) +
-         " 含有 NUL 字符，不是有效路径";
-}
-// What a wrong argument should have been, besides the types the commands name.
-inline constexpr std::string_view kBooleanType = "布尔值";
-inline constexpr std::string_view kIntegerType = "整数";
 inline constexpr std::string_view kFilterListShape =
     "由 {name: 字符串, extensions: 字符串数组} 组成的列表";
 inline std::string plainExtensionInsteadOf(std::string_view given) {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 
 namespace lorvane {
 namespace {
