@@ -1,14 +1,13 @@
 // The shell's argument reader over any argument record: each read answers a value within
 // its bounds or refuses with ArgumentError.
-#include "core/command/call_args.h"
-#include "shell/shell_limits.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "core/command/call_args.h"
 #include "shell/page_message.h"
+#include "shell/shell_limits.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/text/ascii_case.h"
 #include "core/command/call_args.h"
+#include "core/text/ascii_case.h"
 #include "shell/shell_limits.h"
 #include "shell/shell_messages.h"
 

@@ -1,10 +1,11 @@
 #include "core/command/call_args.h"
-#include "shell/shell_limits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+
+#include "shell/shell_limits.h"
 
 namespace lorvane {
 namespace {
@@ -76,8 +77,12 @@ TEST(CallArgs, CommandsAndShellCallsEachSpeakOfTheirArgumentsInTheirOwnWords) {
       {Caller::Shell, {{"path", 1}}, "调用 c 的参数 path 应为字符串"},
       {Caller::Command, Json::array({"x"}), "命令 c 缺少参数 path"},
       {Caller::Shell, Json::array({"x"}), "调用 c 的参数应为对象"},
-      {Caller::Command, {{"path", std::string("a\0b", 3)}}, "命令 c 的参数 path 含有 NUL 字符，不是有效路径"},
-      {Caller::Shell, {{"path", std::string("a\0b", 3)}}, "调用 c 的参数 path 含有 NUL 字符，不是有效路径"},
+      {Caller::Command,
+       {{"path", std::string("a\0b", 3)}},
+       "命令 c 的参数 path 含有 NUL 字符，不是有效路径"},
+      {Caller::Shell,
+       {{"path", std::string("a\0b", 3)}},
+       "调用 c 的参数 path 含有 NUL 字符，不是有效路径"},
       {Caller::Shell, {{"path", "abcde"}}, "调用 c 的参数 path 过长"},
   };
   for (const Case& c : cases) {
