@@ -160,13 +160,17 @@ std::optional<std::string_view> refusalFor(Placement::Result result) {
 
 Printing printHtml(const std::string& browser, std::string_view html, const std::string& target,
                    const OpenDocumentTest& isOpenDocument, std::chrono::milliseconds timeLimit) {
-  const PrivateFolder scratch = makePrivateFolder(systemTempFolder(), kScratchPrefix);
+  PrivateFolder scratch = makePrivateFolder(systemTempFolder(), kScratchPrefix);
   if (scratch.path.empty())
     return {Printing::Result::TempFileFailed, osErrorText(scratch.systemError)};
   struct RemoveScratch {
-    const std::string& path;
-    ~RemoveScratch() { removeFolderTree(path); }
-  } removeScratch{scratch.path};
+    PrivateFolder& folder;
+    ~RemoveScratch() {
+      // Let go first: on Windows the held lock file could not be removed.
+      folder.lock = FolderLock();
+      removeFolderTree(folder.path);
+    }
+  } removeScratch{scratch};
 
   const std::string htmlPath = joinPath(
       scratch.path, std::string(kScratchPrefix) + std::to_string(millisSinceEpoch()) + ".html");

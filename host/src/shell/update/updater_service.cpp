@@ -34,8 +34,8 @@ struct UpdaterService::Pending {
   void removeFiles() {
     if (folder.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     folderLock = FolderLock();
+    std::filesystem::remove_all(folder, ignored);
     folder.clear();
     package.clear();
     downloaded = false;
