@@ -118,7 +118,8 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
   // Only a click by the user may reach the default browser; a document cannot open one.
   if (verdict == NavigationVerdict::OpenExternally &&
       webkit_navigation_action_is_user_gesture(action)) {
-    static_cast<PolicyContext*>(data)->opener->openUrl(uri);
+    // A click has no one to tell of a failure, as before.
+    (void)static_cast<PolicyContext*>(data)->opener->openUrl(uri);
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;

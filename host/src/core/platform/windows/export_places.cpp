@@ -21,9 +21,8 @@ constexpr const char* kLockName = ".lock";
 int openExclusive(const std::string& path, int flags) {
   const std::wstring wide = systemPath(path);
   int fd = -1;
-  if (wide.empty() ||
-      ::_wsopen_s(&fd, wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYRW,
-                  _S_IREAD | _S_IWRITE) != 0) {
+  if (wide.empty() || ::_wsopen_s(&fd, wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYRW,
+                                  _S_IREAD | _S_IWRITE) != 0) {
     return -1;
   }
   return fd;
@@ -31,7 +30,8 @@ int openExclusive(const std::string& path, int flags) {
 
 DWORD attributesOf(const std::string& path, DWORD& error) {
   const std::wstring wide = systemPath(path);
-  const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+  const DWORD attributes =
+      wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
   error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : 0;
   return attributes;
 }

@@ -10,9 +10,9 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
   const std::wstring wide = systemPath(path);
   if (wide.empty()) return std::nullopt;
   // No access asked: only the file's facts are read, so a file open elsewhere still answers.
-  const HANDLE file = ::CreateFileW(wide.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
   const bool read = ::GetFileInformationByHandle(file, &info);
