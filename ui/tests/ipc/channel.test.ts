@@ -91,6 +91,20 @@ describe('the depth guard', () => {
     expect(posted).toHaveLength(1);
   });
 
+  it('refuses an object with more keys than the host takes, and takes a long list', async () => {
+    const posted: unknown[] = [];
+    host.answer = (m) => (posted.push(m), Promise.resolve('null'));
+    const keys = (count: number) =>
+      Object.fromEntries(Array.from({ length: count }, (_, i) => [`id-${i}`, true]));
+    await expect(shellCall('menu.set_checked', { checks: keys(4096) })).resolves.toBe('null');
+    await expect(shellCall('menu.set_checked', { checks: keys(100_000) })).rejects.toThrow(
+      '消息的参数中某个对象的键过多（至多 4096 个）',
+    );
+    const paths = Array.from({ length: 10_000 }, (_, i) => `/d/${i}.md`);
+    await expect(invoke('sync_document_watch', { paths })).resolves.toBeNull();
+    expect(posted).toHaveLength(2);
+  });
+
   it('ends on a value that contains itself', async () => {
     const loop: Record<string, unknown> = {};
     loop.self = loop;
