@@ -165,7 +165,7 @@ describe('a start-up check that ends after a manual one', () => {
         },
       },
       isDesktop: () => true,
-      reportError: (message) => errors.push(message),
+      errors: recordingSink((message) => errors.push(message)),
     });
     updates.scheduleStartupUpdateCheck();
     await vi.advanceTimersByTimeAsync(STARTUP_CHECK_DELAY_MS);
