@@ -5,6 +5,7 @@
 
 #include "core/command/host_services.h"
 #include "core/command/launch_file_state.h"
+#include "core/command/opened_documents.h"
 #include "core/command/outcome.h"
 #include "core/json.h"
 #include "core/watch/watch_state.h"
@@ -19,6 +20,7 @@ struct CommandServices {
   Opener& opener;
   EventEmitter& events;
   BlockingPool& pool;
+  OpenedDocuments& openedDocuments;
 };
 
 // Receives the one answer of a request. Task commands call it from a pool thread and
