@@ -55,8 +55,7 @@ inline std::string menuMoreUnknownIds(size_t total) {
   return " 等，共 " + std::to_string(total) + " 项";
 }
 
-// Calls refused or not served; each is followed by the operation or the URL.
-inline constexpr std::string_view kCallNotPermittedPrefix = "不允许的调用: ";
+// Calls not served; each is followed by the operation or the URL.
 inline constexpr std::string_view kCallNotProvidedPrefix = "此版本尚未提供: ";
 inline constexpr std::string_view kUrlNotOpenablePrefix = "不允许打开此链接: ";
 inline constexpr std::string_view kFileDialogOpenPrefix =

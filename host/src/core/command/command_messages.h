@@ -9,6 +9,8 @@ namespace lorvane {
 // and the host's match them exactly.
 
 inline constexpr std::string_view kUnknownCommandPrefix = "未知命令: ";
+// A shell service the table does not grant; followed by the operation.
+inline constexpr std::string_view kCallNotPermittedPrefix = "不允许的调用: ";
 // A window command's body threw; followed by the description of what it threw.
 inline constexpr std::string_view kCommandFailedPrefix = "命令执行失败: ";
 // A task's job threw, by the work it was doing.

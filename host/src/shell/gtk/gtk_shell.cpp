@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/command/command_router.h"
+#include "core/command/command_calls.h"
 #include "core/command/launch_file_state.h"
 #include "core/command/thread_pool.h"
 #include "core/pdf_export/pdf_export.h"
@@ -35,7 +35,7 @@
 #include "shell/gtk/window_icon.h"
 #include "shell/gtk/window_memory.h"
 #include "shell/page_origin.h"
-#include "shell/shell_bridge.h"
+#include "shell/shell_calls.h"
 #include "shell/shell_messages.h"
 #include "shell/update/install.h"
 #include "shell/update/updater_service.h"
@@ -199,8 +199,7 @@ class Shell {
               [this](const MenuColor& background) {
                 memory_.setBackground({background.red, background.green, background.blue});
               }),
-        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_,
-                 openedDocuments_}),
+        calls_(pool_, workspaceWatch_),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
             update::updateSettings(), events_,
@@ -210,8 +209,10 @@ class Shell {
                // Through the page's own close, so it keeps its session first.
                window_.close();
              }})),
-        bridge_(window_, opener_, dialogs_, menu_, &updater_),
-        channel_(view_.get(), content_.get(), router_, bridge_) {
+        channel_(view_.get(), content_.get(), calls_) {
+    addCommandCalls(
+        calls_, {launchFile_, workspaceWatch_, documentWatch_, opener_, events_, openedDocuments_});
+    addShellCalls(calls_, {window_, opener_, dialogs_, menu_, &updater_});
     WebKitWebView* view = view_.get();
     GtkWindow* window = window_.window();
     g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &policy_);
@@ -277,9 +278,8 @@ class Shell {
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
   OpenedDocuments openedDocuments_;
-  CommandRouter router_;
+  HostCalls calls_;
   update::UpdaterService& updater_;
-  ShellBridge bridge_;
   PageChannel channel_;
 };
 

@@ -60,9 +60,8 @@ std::string stringField(const Json& message, const char* key) {
 
 }  // namespace
 
-PageChannel::PageChannel(WebKitWebView* view, WebKitUserContentManager* content,
-                         CommandRouter& router, ShellBridge& bridge)
-    : view_(view), router_(router), bridge_(bridge) {
+PageChannel::PageChannel(WebKitWebView* view, WebKitUserContentManager* content, HostCalls& calls)
+    : view_(view), calls_(calls) {
   g_signal_connect(content, "script-message-with-reply-received::lorvane", G_CALLBACK(onMessage),
                    this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
@@ -111,23 +110,33 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
       return;
     }
     const std::string kind = stringField(request, "kind");
+    if (kind != "command" && kind != "shell") {
+      pending->answer(Outcome::failure(std::string(kInvalidMessage)), Form::Value);
+      return;
+    }
+    const Caller caller = kind == "command" ? Caller::Command : Caller::Shell;
+    const Form form = caller == Caller::Command ? Form::JsonText : Form::Value;
+    const std::string name = stringField(request, caller == Caller::Command ? "name" : "op");
+    const CallEntry* entry = calls_.find(caller, name);
+    if (entry == nullptr) {
+      pending->answer(HostCalls::refusal(caller, name), form);
+      return;
+    }
     const Json args = request.contains("args") ? request["args"] : Json::object();
-    if (kind == "command") {
-      // The router may answer from another thread and keep its copy of this function there
-      // after the answer went: the reply is moved to the main thread, so that it is also let
-      // go of there. Each request is answered once, so the slot is taken once.
+    if (answersOffWindowThread(entry->runsOn)) {
+      // The answer comes from another thread, which may keep its copy of this function after
+      // the answer went: the reply is moved to the main thread, so that it is also let go of
+      // there. Each request is answered once, so the slot is taken once.
       auto slot = std::make_shared<std::shared_ptr<PendingReply>>(std::move(pending));
-      router_.dispatch(stringField(request, "name"), args, [slot](Outcome outcome) {
-        runOnMainThread([reply = std::move(*slot), outcome = std::move(outcome)] {
-          if (reply) reply->answer(outcome, Form::JsonText);
+      calls_.dispatch(*entry, args, [slot, form](Outcome outcome) {
+        runOnMainThread([reply = std::move(*slot), form, outcome = std::move(outcome)] {
+          if (reply) reply->answer(outcome, form);
         });
       });
-    } else if (kind == "shell") {
-      // Dialogs answer once the user has; the page's promise waits for them.
-      bridge_.call(stringField(request, "op"), args,
-                   [pending](const Outcome& outcome) { pending->answer(outcome, Form::Value); });
     } else {
-      pending->answer(Outcome::failure(std::string(kInvalidMessage)), Form::Value);
+      // Dialogs answer once the user has; the page's promise waits for them.
+      calls_.dispatch(*entry, args,
+                      [pending, form](const Outcome& outcome) { pending->answer(outcome, form); });
     }
   } catch (const std::exception& error) {
     if (pending) {

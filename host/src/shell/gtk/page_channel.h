@@ -5,19 +5,18 @@
 #include <memory>
 #include <string_view>
 
-#include "core/command/command_router.h"
+#include "core/command/host_calls.h"
 #include "core/command/host_services.h"
-#include "shell/shell_bridge.h"
 
 namespace lorvane::gtk {
 
-// The page's one message handler: commands go to the router, shell calls to the bridge.
-// Messages from any page other than the embedded one are refused. Main thread only, except
+// The page's one message handler: looks each call up in the host's table once and answers it
+// on the window thread, whichever thread the entry runs on. Messages from any page other than
+// the embedded one are refused. Main thread only, except
 // where stated.
 class PageChannel {
  public:
-  PageChannel(WebKitWebView* view, WebKitUserContentManager* content, CommandRouter& router,
-              ShellBridge& bridge);
+  PageChannel(WebKitWebView* view, WebKitUserContentManager* content, HostCalls& calls);
   PageChannel(const PageChannel&) = delete;
   PageChannel& operator=(const PageChannel&) = delete;
 
@@ -29,8 +28,7 @@ class PageChannel {
   void handle(JSCValue* message, WebKitScriptMessageReply* reply);
 
   WebKitWebView* view_;
-  CommandRouter& router_;
-  ShellBridge& bridge_;
+  HostCalls& calls_;
 };
 
 // Delivers host events to the page's listeners. `emit` is callable from any thread.

@@ -1,4 +1,4 @@
-#include "shell/shell_bridge.h"
+#include "shell/shell_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/watch/watch_state.h"
 #include "shell/app_version.h"
 
 namespace lorvane {
@@ -122,15 +123,34 @@ struct RecordingMenu : NativeMenu {
   }
 };
 
+// No shell operation runs off the window thread.
+struct UnusedPool : BlockingPool {
+  void submit(std::function<void()>) override { ADD_FAILURE() << "a shell call used the pool"; }
+};
+
+// The host's table holding the shell's operations alone.
+struct ShellTable {
+  ShellTable(WindowControl& window, Opener& opener, Dialogs& dialogs, NativeMenu& menu,
+             Updater* updater = nullptr) {
+    addShellCalls(calls, {window, opener, dialogs, menu, updater});
+  }
+  void call(std::string_view op, const Json& args, Reply reply) {
+    calls.call(Caller::Shell, op, args, std::move(reply));
+  }
+  UnusedPool pool;
+  WorkspaceWatchState workspaceWatch;
+  HostCalls calls{pool, workspaceWatch};
+};
+
 // Every answer the bridge gave, in order.
 struct Answers {
   std::vector<Outcome> received;
-  ShellBridge::Reply reply() {
+  Reply reply() {
     return [this](Outcome outcome) { received.push_back(std::move(outcome)); };
   }
 };
 
-class ShellBridgeTest : public testing::Test {
+class ShellCallsTest : public testing::Test {
  protected:
   // Calls an operation that answers before returning.
   Outcome callNow(std::string_view op, const Json& args) {
@@ -144,10 +164,10 @@ class ShellBridgeTest : public testing::Test {
   RecordingOpener opener;
   PendingDialogs dialogs;
   RecordingMenu menu;
-  ShellBridge bridge{window, opener, dialogs, menu};
+  ShellTable bridge{window, opener, dialogs, menu};
 };
 
-TEST_F(ShellBridgeTest, RefusesWhatTheTableDoesNotGrantWithoutTouchingTheWindow) {
+TEST_F(ShellCallsTest, RefusesWhatTheTableDoesNotGrantWithoutTouchingTheWindow) {
   for (const char* op : {"window.set_position", "window.set_size", "window.set_decorations",
                          "shell.execute", "fs.read_file", "dialog.ask", "Window.minimize", "",
                          // Operations nothing calls are not served either.
@@ -161,7 +181,7 @@ TEST_F(ShellBridgeTest, RefusesWhatTheTableDoesNotGrantWithoutTouchingTheWindow)
   EXPECT_EQ(dialogs.shown(), 0u);
 }
 
-TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
+TEST_F(ShellCallsTest, PerformsGrantedWindowOperations) {
   EXPECT_TRUE(callNow("window.minimize", Json::object()).ok());
   EXPECT_TRUE(callNow("window.toggle_maximize", Json::object()).ok());
   EXPECT_TRUE(callNow("window.set_fullscreen", {{"fullscreen", true}}).ok());
@@ -177,7 +197,7 @@ TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
   EXPECT_EQ(callNow("app.version", Json::object()).value(), Json(LORVANE_VERSION));
 }
 
-TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
+TEST_F(ShellCallsTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
   struct Case {
     const char* op;
     Json args;
@@ -263,7 +283,7 @@ TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
   EXPECT_EQ(dialogs.shown(), 0u);
 }
 
-TEST_F(ShellBridgeTest, RefusesTextsLongerThanTheirBoundAndTakesThemUpToIt) {
+TEST_F(ShellCallsTest, RefusesTextsLongerThanTheirBoundAndTakesThemUpToIt) {
   struct Case {
     const char* op;
     const char* key;
@@ -310,7 +330,7 @@ TEST_F(ShellBridgeTest, RefusesTextsLongerThanTheirBoundAndTakesThemUpToIt) {
   }
 }
 
-TEST_F(ShellBridgeTest, ReadsTheDialogRecords) {
+TEST_F(ShellCallsTest, ReadsTheDialogRecords) {
   Answers answers;
   bridge.call("dialog.open",
               {{"directory", nullptr},
@@ -364,7 +384,7 @@ TEST_F(ShellBridgeTest, ReadsTheDialogRecords) {
   }
 }
 
-TEST_F(ShellBridgeTest, AnswersOpenDialogsOnceTheUserHas) {
+TEST_F(ShellCallsTest, AnswersOpenDialogsOnceTheUserHas) {
   struct Case {
     Json args;
     std::vector<std::string> chosen;
@@ -390,7 +410,7 @@ TEST_F(ShellBridgeTest, AnswersOpenDialogsOnceTheUserHas) {
   }
 }
 
-TEST_F(ShellBridgeTest, AnswersSaveAndMessageDialogsOnceTheUserHas) {
+TEST_F(ShellCallsTest, AnswersSaveAndMessageDialogsOnceTheUserHas) {
   Answers answers;
   bridge.call("dialog.save", Json::object(), answers.reply());
   std::exchange(dialogs.answerSave, nullptr)("/tmp/a.pdf");
@@ -408,7 +428,7 @@ TEST_F(ShellBridgeTest, AnswersSaveAndMessageDialogsOnceTheUserHas) {
   }
 }
 
-TEST_F(ShellBridgeTest, OpensOneFileDialogAtATime) {
+TEST_F(ShellCallsTest, OpensOneFileDialogAtATime) {
   Answers first;
   bridge.call("dialog.open", Json::object(), first.reply());
   for (const char* op : {"dialog.open", "dialog.save"}) {
@@ -438,14 +458,14 @@ TEST_F(ShellBridgeTest, OpensOneFileDialogAtATime) {
   EXPECT_EQ(dialogs.opened.size(), 2u) << "a cancelled dialog frees its place too";
 }
 
-TEST_F(ShellBridgeTest, OpensOnlyUrlsOfTheOpenerSchemes) {
+TEST_F(ShellCallsTest, OpensOnlyUrlsOfTheOpenerSchemes) {
   EXPECT_TRUE(callNow("opener.open_url", {{"url", "https://example.org/"}}).ok());
   const Outcome refused = callNow("opener.open_url", {{"url", "file:///usr/bin/xterm"}});
   EXPECT_EQ(refused.error(), "不允许打开此链接: file:///usr/bin/xterm");
   EXPECT_EQ(opener.urls, std::vector<std::string>{"https://example.org/"});
 }
 
-TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
+TEST_F(ShellCallsTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
   const Json description{
       {"menus",
        {{{"type", "submenu"},
@@ -513,15 +533,15 @@ struct RecordingUpdater : Updater {
   void close(std::uint64_t handle) override { calls.push_back("close " + std::to_string(handle)); }
 };
 
-TEST(ShellBridgeUpdater, RoutesTheUpdaterCallsByHandleAndRefusesBadOnes) {
+TEST(ShellCallsUpdater, RoutesTheUpdaterCallsByHandleAndRefusesBadOnes) {
   RecordingWindow window;
   RecordingOpener opener;
   PendingDialogs dialogs;
   RecordingMenu menu;
   RecordingUpdater updater;
-  ShellBridge bridge{window, opener, dialogs, menu, &updater};
-  ShellBridge without{window, opener, dialogs, menu};
-  const auto call = [](ShellBridge& b, std::string_view op, const Json& args) {
+  ShellTable bridge{window, opener, dialogs, menu, &updater};
+  ShellTable without{window, opener, dialogs, menu};
+  const auto call = [](ShellTable& b, std::string_view op, const Json& args) {
     Answers answers;
     b.call(op, args, answers.reply());
     EXPECT_EQ(answers.received.size(), 1u) << op;

@@ -1,4 +1,4 @@
-#include "core/command/command_router.h"
+#include "core/command/command_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,19 @@ struct DeferredPool : BlockingPool {
   }
 };
 
-class CommandRouterTest : public testing::Test {
+// The host's table holding the commands alone, over the given pool.
+struct CommandTable {
+  CommandTable(BlockingPool& pool, WorkspaceWatchState& workspaceWatch, CommandServices services)
+      : calls(pool, workspaceWatch) {
+    addCommandCalls(calls, services);
+  }
+  void dispatch(std::string_view name, const Json& args, Reply reply) {
+    calls.call(Caller::Command, name, args, std::move(reply));
+  }
+  HostCalls calls;
+};
+
+class CommandCallsTest : public testing::Test {
  protected:
   std::optional<Outcome> call(std::string_view name, const Json& args) {
     std::optional<Outcome> answer;
@@ -64,7 +76,8 @@ class CommandRouterTest : public testing::Test {
   RecordingEmitter events;
   DeferredPool pool;
   OpenedDocuments opened;
-  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, opened}};
+  CommandTable router{
+      pool, workspaceWatch, {launch, workspaceWatch, documentWatch, opener, events, opened}};
 };
 
 struct Rejection {
@@ -73,7 +86,7 @@ struct Rejection {
   const char* message;
 };
 
-TEST_F(CommandRouterTest, RejectsUnknownNamesAndBadArgumentsBeforeAnyBodyRuns) {
+TEST_F(CommandCallsTest, RejectsUnknownNamesAndBadArgumentsBeforeAnyBodyRuns) {
   const std::vector<Rejection> cases = {
       {"Read_Text_File", Json::object({{"path", "a"}}), "未知命令: Read_Text_File"},
       {"read_text_file ", Json::object({{"path", "a"}}), "未知命令: read_text_file "},
@@ -101,7 +114,7 @@ TEST_F(CommandRouterTest, RejectsUnknownNamesAndBadArgumentsBeforeAnyBodyRuns) {
 
 // The system reads a path only up to its first NUL, so "a.md\0.pdf" checked as a PDF name
 // would be written as a.md: every path and path list is refused before a body runs.
-TEST_F(CommandRouterTest, RefusesEveryPathHoldingANul) {
+TEST_F(CommandCallsTest, RefusesEveryPathHoldingANul) {
   const std::string nul("doc.md\0.pdf", 11);
   const Json list = Json::array({"fine", nul});
   const std::vector<Rejection> cases = {
@@ -151,13 +164,13 @@ TEST_F(CommandRouterTest, RefusesEveryPathHoldingANul) {
   EXPECT_TRUE(opener.opened.empty());
 }
 
-TEST_F(CommandRouterTest, TakeLaunchFileAnswersThePathOnceThenNull) {
+TEST_F(CommandCallsTest, TakeLaunchFileAnswersThePathOnceThenNull) {
   launch.store("docs/a.md");
   EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json("docs/a.md"));
   EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json(nullptr));
 }
 
-TEST_F(CommandRouterTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
+TEST_F(CommandCallsTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
   int answers = 0;
   router.dispatch("find_first_markdown", Json::object({{"root", "/nonexistent-root"}}),
                   [&](Outcome) { ++answers; });
@@ -167,7 +180,7 @@ TEST_F(CommandRouterTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
   EXPECT_EQ(answers, 1);
 }
 
-TEST_F(CommandRouterTest, WorkspaceWatchSyncsAnswerOffTheCallingThreadInTheOrderSent) {
+TEST_F(CommandCallsTest, WorkspaceWatchSyncsAnswerOffTheCallingThreadInTheOrderSent) {
   testing_support::ScratchTree first;
   testing_support::ScratchTree second;
   struct Answer {
@@ -199,7 +212,7 @@ TEST_F(CommandRouterTest, WorkspaceWatchSyncsAnswerOffTheCallingThreadInTheOrder
   EXPECT_TRUE(workspaceWatch.isWatching());
 }
 
-TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThrown) {
+TEST_F(CommandCallsTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThrown) {
   struct RefusingPool : BlockingPool {
     bool standardError = true;
     void submit(std::function<void()>) override {
@@ -207,7 +220,8 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
       throw 42;
     }
   } refusing;
-  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing, opened}};
+  CommandTable failing{
+      refusing, workspaceWatch, {launch, workspaceWatch, documentWatch, opener, events, opened}};
   const std::vector<Rejection> cases = {
       {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
       {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
@@ -233,7 +247,7 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
   EXPECT_EQ(answer->error(), "扫描任务失败: 后台任务异常终止");
 }
 
-TEST_F(CommandRouterTest, ExportingPdfRunsTheEngineOnThePool) {
+TEST_F(CommandCallsTest, ExportingPdfRunsTheEngineOnThePool) {
   std::optional<Outcome> answer;
   router.dispatch("export_markdown_pdf", {{"html", " \u3000"}, {"outputPath", "/tmp/a.PDF"}},
                   [&](Outcome o) { answer = std::move(o); });
@@ -245,7 +259,7 @@ TEST_F(CommandRouterTest, ExportingPdfRunsTheEngineOnThePool) {
             "输出路径必须是 .pdf 文件");
 }
 
-TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {
+TEST_F(CommandCallsTest, OpenPathExternalChecksThePathBeforeTheOpener) {
   const auto dir = std::filesystem::temp_directory_path() / "lorvane-router-open";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "a.md") << "x";
@@ -260,7 +274,7 @@ TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(CommandRouterTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
+TEST_F(CommandCallsTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
 #ifdef _WIN32
   const std::string device = "NUL";
 #else
@@ -278,7 +292,7 @@ namespace lorvane {
 namespace {
 
 // An export refuses to replace a document the page has read, by whatever name it is given.
-TEST_F(CommandRouterTest, RemembersEachFileWhoseTextThePageWasGiven) {
+TEST_F(CommandCallsTest, RemembersEachFileWhoseTextThePageWasGiven) {
   testing_support::ScratchTree tree;
   const std::string read = tree.file("read.pdf", "text");
   const std::string unread = tree.file("unread.pdf", "text");

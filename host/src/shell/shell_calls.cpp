@@ -1,4 +1,4 @@
-#include "shell/shell_bridge.h"
+#include "shell/shell_calls.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,20 +14,30 @@
 namespace lorvane {
 namespace {
 
-struct Call {
+// What every operation may touch; shared with the answers that outlive a call.
+struct ShellState {
   WindowControl& window;
   Opener& opener;
   Dialogs& dialogs;
   NativeMenu& menu;
   Updater* updater;
-  const std::shared_ptr<bool>& fileDialogOpen;
+  // Whether the open or save dialog is up.
+  bool fileDialogOpen = false;
+};
+
+struct Call {
+  const std::shared_ptr<ShellState>& state;
+  WindowControl& window;
+  Opener& opener;
+  Dialogs& dialogs;
+  NativeMenu& menu;
+  Updater* updater;
   std::string_view operation;
   const Json& args;
 
   CallArgs reader() const { return CallArgs(Caller::Shell, operation, args); }
 };
 
-using Reply = ShellBridge::Reply;
 // Most operations answer at once; those that wait on the user answer through the reply.
 using AnswerNow = Outcome (*)(const Call&);
 using AnswerLater = void (*)(const Call&, Reply);
@@ -83,20 +93,20 @@ constexpr const char* const* kIdentifier = &identity::kIdentifier;
 // One file dialog at a time: a second would stack on the first, and the page's answers
 // would no longer match its questions. Answers false, having replied, when one is open.
 bool claimFileDialog(const Call& call, const Reply& reply) {
-  if (*call.fileDialogOpen) {
+  if (call.state->fileDialogOpen) {
     reply(Outcome::failure(std::string(kFileDialogOpenPrefix) + std::string(call.operation)));
     return false;
   }
-  *call.fileDialogOpen = true;
+  call.state->fileDialogOpen = true;
   return true;
 }
 
 void openDialog(const Call& call, Reply reply) {
   const OpenDialogOptions options = readOpenDialogArgs(call.operation, call.args);
   if (!claimFileDialog(call, reply)) return;
-  call.dialogs.chooseToOpen(options, [open = call.fileDialogOpen, multiple = options.multiple,
+  call.dialogs.chooseToOpen(options, [state = call.state, multiple = options.multiple,
                                       reply = std::move(reply)](std::vector<std::string> paths) {
-    *open = false;
+    state->fileDialogOpen = false;
     if (paths.empty()) {
       reply(Outcome::success(nullptr));
     } else if (multiple) {
@@ -110,11 +120,11 @@ void openDialog(const Call& call, Reply reply) {
 void saveDialog(const Call& call, Reply reply) {
   const SaveDialogOptions options = readSaveDialogArgs(call.operation, call.args);
   if (!claimFileDialog(call, reply)) return;
-  call.dialogs.chooseToSave(options, [open = call.fileDialogOpen,
-                                      reply = std::move(reply)](std::optional<std::string> path) {
-    *open = false;
-    reply(Outcome::success(path ? Json(std::move(*path)) : Json(nullptr)));
-  });
+  call.dialogs.chooseToSave(
+      options, [state = call.state, reply = std::move(reply)](std::optional<std::string> path) {
+        state->fileDialogOpen = false;
+        reply(Outcome::success(path ? Json(std::move(*path)) : Json(nullptr)));
+      });
 }
 
 // The updater's operations; a build without one answers as for any service it lacks.
@@ -231,27 +241,41 @@ constexpr Operation kOperations[] = {
     {"updater.close", updaterClose},
 };
 
+Call callOf(const std::shared_ptr<ShellState>& state, std::string_view operation,
+            const Json& args) {
+  return Call{state,       state->window,  state->opener, state->dialogs,
+              state->menu, state->updater, operation,     args};
+}
+
 }  // namespace
 
-void ShellBridge::call(std::string_view operation, const Json& args, Reply reply) {
-  // Being in the table is what permits a call: changing the window's geometry from script
-  // (set_position, set_size and the like) is deliberately absent.
-  for (const Operation& entry : kOperations) {
-    if (entry.name != operation) continue;
-    const Call call{window_, opener_, dialogs_, menu_, updater_, fileDialogOpen_, operation, args};
-    try {
-      if (entry.now) {
-        reply(entry.now(call));
-      } else {
-        // Arguments are read before anything is shown, so a rejection is the only answer.
-        entry.later(call, reply);
-      }
-    } catch (const ArgumentError& error) {
-      reply(Outcome::failure(error.message));
+// Changing the window's geometry from script (set_position, set_size and the like) is
+// deliberately absent from the table.
+void addShellCalls(HostCalls& calls, ShellServices services) {
+  auto state = std::make_shared<ShellState>(ShellState{
+      services.window, services.opener, services.dialogs, services.menu, services.updater});
+  for (const Operation& operation : kOperations) {
+    if (operation.now) {
+      // Answers at once, so the work is done as the arguments are read.
+      calls.add({Caller::Shell,
+                 std::string(operation.name),
+                 RunsOn::Window,
+                 {},
+                 [state, now = operation.now](const CallRequest& request) {
+                   return answered(now(callOf(state, request.name, request.args)));
+                 }});
+    } else {
+      // Arguments are read before anything is shown, so a rejection is the only answer.
+      calls.add({Caller::Shell,
+                 std::string(operation.name),
+                 RunsOn::WindowLater,
+                 {},
+                 [state, later = operation.later](const CallRequest& request) -> Job {
+                   return [state, later, name = std::string(request.name), args = request.args](
+                              Reply reply) { later(callOf(state, name, args), std::move(reply)); };
+                 }});
     }
-    return;
   }
-  reply(Outcome::failure(std::string(kCallNotPermittedPrefix) + std::string(operation)));
 }
 
 }  // namespace lorvane

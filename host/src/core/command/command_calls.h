@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/command/host_calls.h"
+#include "core/command/host_services.h"
+#include "core/command/launch_file_state.h"
+#include "core/command/opened_documents.h"
+#include "core/watch/watch_state.h"
+
+namespace lorvane {
+
+// Everything a command body may touch. The shell owns each piece for the life of the process.
+struct CommandServices {
+  LaunchFileState& launchFile;
+  WorkspaceWatchState& workspaceWatch;
+  DocumentWatchState& documentWatch;
+  Opener& opener;
+  EventEmitter& events;
+  OpenedDocuments& openedDocuments;
+};
+
+// Lists the page's twelve commands in the host's table.
+void addCommandCalls(HostCalls& calls, CommandServices services);
+
+}  // namespace lorvane
