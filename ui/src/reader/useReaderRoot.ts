@@ -68,6 +68,9 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
     // From here on the host follows whichever document is in front.
     keep(watch(store.activePath, (path) => steps.syncDocumentWatch(path)));
     if (desktop) {
+      // Before the launch file is asked for: the host holds what later starts hand over
+      // until then, and sends it the moment the page asks.
+      keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
       try {
         await store.openLaunchFile();
       } catch (reason) {
@@ -92,7 +95,6 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       // every change is at most one timer behind: nothing the reader needs to be told.
       void windowOps.interceptClose(true).catch(() => {});
       keep(() => void windowOps.interceptClose(false).catch(() => {}));
-      keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
     }
     await step(() => keep(steps.installShortcuts()));
     if (desktop) await step(() => keep(steps.scheduleStartupUpdateCheck()));

@@ -82,6 +82,8 @@ constexpr std::array<CommandSpec, 12> kCommands{{
     {"take_launch_file", RunsOn::Window, kCommandFailedPrefix,
      [](const CallArgs&, const CommandServices& s) -> Body {
        return [s] {
+         // The page asks once its listener for handed-over paths is in place.
+         s.handOvers.pageListens();
          auto path = s.launchFile.take();
          return Outcome::success(path ? Json(*path) : Json(nullptr));
        };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/command/hand_overs.h"
 #include "core/command/host_calls.h"
 #include "core/command/host_services.h"
 #include "core/command/launch_file_state.h"
@@ -11,6 +12,7 @@ namespace lorvane {
 // Everything a command body may touch. The shell owns each piece for the life of the process.
 struct CommandServices {
   LaunchFileState& launchFile;
+  HandOvers& handOvers;
   WorkspaceWatchState& workspaceWatch;
   DocumentWatchState& documentWatch;
   Opener& opener;

@@ -210,8 +210,8 @@ class Shell {
                window_.close();
              }})),
         channel_(view_.get(), content_.get(), calls_) {
-    addCommandCalls(
-        calls_, {launchFile_, workspaceWatch_, documentWatch_, opener_, events_, openedDocuments_});
+    addCommandCalls(calls_, {launchFile_, handOvers_, workspaceWatch_, documentWatch_, opener_,
+                             events_, openedDocuments_});
     addShellCalls(calls_, {window_, opener_, dialogs_, menu_, &updater_});
     WebKitWebView* view = view_.get();
     GtkWindow* window = window_.window();
@@ -228,12 +228,14 @@ class Shell {
                      nullptr);
     // The automation driver closes its session this way; it does not wait on the page.
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
-    g_signal_connect(
-        view, "web-process-terminated",
-        G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason, gpointer) {
-          webkit_web_view_load_uri(crashed, identity::kPageEntry);
-        }),
-        nullptr);
+    g_signal_connect(view, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView* crashed, WebKitWebProcessTerminationReason,
+                                    gpointer handOvers) {
+                       // The new page listens to nothing until it says so.
+                       static_cast<HandOvers*>(handOvers)->pageLoading();
+                       webkit_web_view_load_uri(crashed, identity::kPageEntry);
+                     }),
+                     &handOvers_);
     // Nothing reaches the page once its window is gone.
     g_signal_connect_swapped(window, "destroy",
                              G_CALLBACK(+[](PageEventEmitter* events) { events->detach(); }),
@@ -253,7 +255,7 @@ class Shell {
   // Another start of the program handed over its files or folders: the page takes them as it
   // takes a drop (files in tabs, folders as workspace roots), and the window comes forward.
   void openPaths(const std::vector<std::string>& paths) {
-    if (!paths.empty()) events_.emit(kWindowFileDropEvent, fileDropPayload(paths));
+    handOvers_.offer(paths);
     window_.present();
   }
 
@@ -275,6 +277,9 @@ class Shell {
   FileDropRelay drops_;
   GtkNativeMenu menu_;
   LaunchFileState launchFile_;
+  HandOvers handOvers_{[this](const std::vector<std::string>& paths) {
+    events_.emit(kWindowFileDropEvent, fileDropPayload(paths));
+  }};
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
   OpenedDocuments openedDocuments_;

@@ -70,14 +70,18 @@ class CommandCallsTest : public testing::Test {
   }
 
   LaunchFileState launch;
+  std::vector<std::vector<std::string>> delivered;
+  HandOvers handOvers{
+      [this](const std::vector<std::string>& paths) { delivered.push_back(paths); }};
   WorkspaceWatchState workspaceWatch;
   DocumentWatchState documentWatch;
   RecordingOpener opener;
   RecordingEmitter events;
   DeferredPool pool;
   OpenedDocuments opened;
-  CommandTable router{
-      pool, workspaceWatch, {launch, workspaceWatch, documentWatch, opener, events, opened}};
+  CommandTable router{pool,
+                      workspaceWatch,
+                      {launch, handOvers, workspaceWatch, documentWatch, opener, events, opened}};
 };
 
 struct Rejection {
@@ -170,6 +174,14 @@ TEST_F(CommandCallsTest, TakeLaunchFileAnswersThePathOnceThenNull) {
   EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json(nullptr));
 }
 
+// The page asks for its launch file once it listens for what later starts hand over.
+TEST_F(CommandCallsTest, TakingTheLaunchFileReleasesWhatWasHandedOverBefore) {
+  handOvers.offer({"/docs/b.md"});
+  EXPECT_TRUE(delivered.empty());
+  EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json(nullptr));
+  EXPECT_EQ(delivered, (std::vector<std::vector<std::string>>{{"/docs/b.md"}}));
+}
+
 TEST_F(CommandCallsTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
   int answers = 0;
   router.dispatch("find_first_markdown", Json::object({{"root", "/nonexistent-root"}}),
@@ -220,8 +232,9 @@ TEST_F(CommandCallsTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThro
       throw 42;
     }
   } refusing;
-  CommandTable failing{
-      refusing, workspaceWatch, {launch, workspaceWatch, documentWatch, opener, events, opened}};
+  CommandTable failing{refusing,
+                       workspaceWatch,
+                       {launch, handOvers, workspaceWatch, documentWatch, opener, events, opened}};
   const std::vector<Rejection> cases = {
       {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
       {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},

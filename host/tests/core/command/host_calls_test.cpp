@@ -79,6 +79,7 @@ TEST(CommandCallsTable, ListsEachCommandOnTheThreadItNeeds) {
   DeferredPool pool;
   WorkspaceWatchState workspaceWatch;
   LaunchFileState launch;
+  HandOvers handOvers{[](const std::vector<std::string>&) {}};
   DocumentWatchState documentWatch;
   struct NoOpener : Opener {
     Result<void> openPath(const std::string&) override { return Result<void>::success(); }
@@ -89,7 +90,8 @@ TEST(CommandCallsTable, ListsEachCommandOnTheThreadItNeeds) {
   } events;
   OpenedDocuments opened;
   HostCalls calls{pool, workspaceWatch};
-  addCommandCalls(calls, {launch, workspaceWatch, documentWatch, opener, events, opened});
+  addCommandCalls(calls,
+                  {launch, handOvers, workspaceWatch, documentWatch, opener, events, opened});
   const std::vector<std::pair<const char*, RunsOn>> cases = {
       {"scan_workspace_root", RunsOn::Pool},       {"list_workspace_dir", RunsOn::Pool},
       {"probe_workspace_subdirs", RunsOn::Pool},   {"find_first_markdown", RunsOn::Pool},
