@@ -1,20 +1,20 @@
 // One reader per user: a later start hands its file or folder to the window already open and
 // ends; the command line's folder, --help and --version.
-import { execFile, spawn } from "node:child_process";
-import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import path from "node:path";
-import { after, before, describe, it } from "node:test";
-import { binary, makeHome, repoRoot, startDriver } from "./lib/environment.mjs";
+import { execFile, spawn } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { binary, makeHome, repoRoot, startDriver } from './lib/environment.mjs';
 
 const home = makeHome();
 // Automation alone would make every start a program of its own.
-home.env.LORVANE_SINGLE_INSTANCE = "1";
-const first = home.write("first.md", "# 第一个\n\n正文。\n");
-const second = home.write("second.md", "# 第二个\n\n正文。\n");
-const folder = path.join(home.docs, "notes");
+home.env.LORVANE_SINGLE_INSTANCE = '1';
+const first = home.write('first.md', '# 第一个\n\n正文。\n');
+const second = home.write('second.md', '# 第二个\n\n正文。\n');
+const folder = path.join(home.docs, 'notes');
 mkdirSync(folder, { recursive: true });
-writeFileSync(path.join(folder, "inside.md"), "# 里面\n");
+writeFileSync(path.join(folder, 'inside.md'), '# 里面\n');
 let driver;
 
 before(async () => {
@@ -27,17 +27,13 @@ after(async () => {
 
 function run(args, env, cwd = home.home) {
   return new Promise((resolve) => {
-    const child = spawn(binary, args, {
-      env,
-      cwd,
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    let stdout = "";
-    let stderr = "";
-    child.stdout.on("data", (d) => (stdout += d));
-    child.stderr.on("data", (d) => (stderr += d));
-    const killer = setTimeout(() => child.kill("SIGKILL"), 30000);
-    child.on("exit", (code, signal) => {
+    const child = spawn(binary, args, { env, cwd, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    const killer = setTimeout(() => child.kill('SIGKILL'), 30000);
+    child.on('exit', (code, signal) => {
       clearTimeout(killer);
       resolve({ code, signal, stdout, stderr });
     });
@@ -45,40 +41,23 @@ function run(args, env, cwd = home.home) {
 }
 
 const tabTitles = (session) =>
-  session.execute(() =>
-    [...document.querySelectorAll(".doc-tab")].map((tab) => tab.title),
-  );
+  session.execute(() => [...document.querySelectorAll('.doc-tab')].map((tab) => tab.title));
 
-describe("a second start", () => {
-  it("adds its file and its folder to the running window and exits with 0", async () => {
+describe('a second start', () => {
+  it('adds its file and its folder to the running window and exits with 0', async () => {
     const session = await driver.launch([first]);
     try {
-      await session.waitFor(
-        () => document.querySelectorAll(".doc-tab").length === 1,
-      );
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 1);
       // Named relative to the second process's own folder.
-      const handed = await run(
-        [path.relative(home.docs, second)],
-        home.env,
-        home.docs,
-      );
+      const handed = await run([path.relative(home.docs, second)], home.env, home.docs);
       assert.equal(handed.code, 0, handed.stderr);
-      await session.waitFor(
-        () => document.querySelectorAll(".doc-tab").length === 2,
-      );
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
       assert.deepEqual(await tabTitles(session), [first, second]);
-      assert.equal(
-        await session.execute(
-          () => document.querySelector(".doc-tab.active")?.title,
-        ),
-        second,
-      );
+      assert.equal(await session.execute(() => document.querySelector('.doc-tab.active')?.title), second);
 
       const rooted = await run([folder], home.env);
       assert.equal(rooted.code, 0, rooted.stderr);
-      await session.waitFor(
-        () => document.querySelectorAll(".ws-root").length === 1,
-      );
+      await session.waitFor(() => document.querySelectorAll('.ws-root').length === 1);
       // Nothing was restored twice: the window still has its two tabs.
       assert.deepEqual(await tabTitles(session), [first, second]);
 
@@ -95,31 +74,18 @@ describe("a second start", () => {
 // Whether the first start owns the program's name on the session bus, so that a later start
 // hands over to it instead of opening its own window.
 function ownsBusName(env) {
+  const args = ['call', '--session', '--dest', 'org.freedesktop.DBus', '--object-path',
+    '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.NameHasOwner', 'com.tessmoor.lorvane'];
   return new Promise((resolve) => {
-    execFile(
-      "gdbus",
-      [
-        "call",
-        "--session",
-        "--dest",
-        "org.freedesktop.DBus",
-        "--object-path",
-        "/org/freedesktop/DBus",
-        "--method",
-        "org.freedesktop.DBus.NameHasOwner",
-        "com.tessmoor.lorvane",
-      ],
-      { env },
-      (error, stdout) => resolve(!error && stdout.includes("true")),
-    );
+    execFile('gdbus', args, { env }, (error, stdout) => resolve(!error && stdout.includes('true')));
   });
 }
 
-describe("a second start while the window is still loading its page", () => {
+describe('a second start while the window is still loading its page', () => {
   const early = makeHome();
-  early.env.LORVANE_SINGLE_INSTANCE = "1";
-  const launched = early.write("launched.md", "# 启动的\n");
-  const handedEarly = early.write("handed.md", "# 交来的\n");
+  early.env.LORVANE_SINGLE_INSTANCE = '1';
+  const launched = early.write('launched.md', '# 启动的\n');
+  const handedEarly = early.write('handed.md', '# 交来的\n');
   let earlyDriver;
   before(async () => {
     earlyDriver = await startDriver(early);
@@ -129,56 +95,46 @@ describe("a second start while the window is still loading its page", () => {
     early.remove();
   });
 
-  it("keeps the file it handed over until the page listens", async () => {
+  it('keeps the file it handed over until the page listens', async () => {
     const launching = earlyDriver.launch([launched]);
     // As soon as the first start can be handed to, long before its page has loaded.
     const deadline = Date.now() + 20000;
     while (!(await ownsBusName(early.env))) {
-      assert.ok(
-        Date.now() < deadline,
-        "the first start never took its name on the bus",
-      );
+      assert.ok(Date.now() < deadline, 'the first start never took its name on the bus');
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
     const handed = await run([handedEarly], early.env);
     const session = await launching;
     try {
       assert.equal(handed.code, 0, handed.stderr);
-      await session.waitFor(
-        () => document.querySelectorAll(".doc-tab").length === 2,
-      );
-      assert.deepEqual(
-        (await tabTitles(session)).sort(),
-        [handedEarly, launched].sort(),
-      );
+      await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
+      assert.deepEqual((await tabTitles(session)).sort(), [handedEarly, launched].sort());
     } finally {
       await session.close();
     }
   });
 });
 
-describe("the command line", () => {
-  it("opens a folder named on it as a workspace root", async () => {
+describe('the command line', () => {
+  it('opens a folder named on it as a workspace root', async () => {
     const session = await driver.launch([folder]);
     try {
-      await session.waitFor(() => document.querySelector(".ws-root"));
-      const rootText = await session.execute(
-        () => document.querySelector(".ws-root").textContent,
-      );
+      await session.waitFor(() => document.querySelector('.ws-root'));
+      const rootText = await session.execute(() => document.querySelector('.ws-root').textContent);
       assert.match(rootText, /notes/);
     } finally {
       await session.close();
     }
   });
 
-  it("prints usage and version without a display or a window", async () => {
+  it('prints usage and version without a display or a window', async () => {
     const { DISPLAY, ...noDisplay } = home.env;
-    const help = await run(["--help"], noDisplay);
+    const help = await run(['--help'], noDisplay);
     assert.equal(help.code, 0, help.stderr);
     assert.match(help.stdout, /用法：lorvane/);
     assert.match(help.stdout, /Usage: lorvane/);
-    const version = readFileSync(path.join(repoRoot, "VERSION"), "utf8").trim();
-    const shown = await run(["--version"], noDisplay);
+    const version = readFileSync(path.join(repoRoot, 'VERSION'), 'utf8').trim();
+    const shown = await run(['--version'], noDisplay);
     assert.equal(shown.code, 0, shown.stderr);
     assert.equal(shown.stdout, `lorvane ${version}\n`);
   });
