@@ -183,10 +183,11 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
   const std::string printed = joinPath(scratch.path, "printed.pdf");
 
   // The browser's own temporary files go into the scratch folder too, so a browser killed at
-  // the bound leaves nothing behind in the shared temporary folder.
-  const ChildRun run =
-      runChildProcess(browser, pdfBrowserArguments(printed, profile, url, runningAsAdministrator()),
-                      timeLimit, {"TMPDIR=" + scratch.path});
+  // the bound leaves nothing behind in the shared temporary folder. POSIX names it TMPDIR;
+  // Windows looks at TMP, then TEMP.
+  const ChildRun run = runChildProcess(
+      browser, pdfBrowserArguments(printed, profile, url, runningAsAdministrator()), timeLimit,
+      {"TMPDIR=" + scratch.path, "TMP=" + scratch.path, "TEMP=" + scratch.path});
   switch (run.end) {
     case ChildRun::End::StartFailed:
       return {Printing::Result::PrintFailed,
@@ -204,7 +205,7 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
             pdfBrowserFailed(run.exitCode, isBlankText(said) ? std::string_view() : said)};
   }
   std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(printed, error);
+  const uintmax_t size = std::filesystem::file_size(fileSystemPath(printed), error);
   if (error) {
     return {Printing::Result::PrintFailed,
             std::string(kPdfUnreadableOutputPrefix) + osErrorText(error.value())};
@@ -363,7 +364,7 @@ Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath
   if (isBlankText(html)) return Outcome::failure(std::string(kPdfExportEmpty));
   // A .pdf name is never one of the Markdown extensions, so no document is taken by name.
   if (!hasPdfExtension(outputPath)) return Outcome::failure(std::string(kPdfOutputNotPdf));
-  const std::filesystem::path parent = std::filesystem::path(outputPath).parent_path();
+  const std::filesystem::path parent = fileSystemPath(outputPath).parent_path();
   if (!parent.empty()) {
     std::error_code error;
     std::filesystem::create_directories(parent, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,11 @@ std::string_view lastPathComponent(std::string_view path);
 // The components of a path, repeated separators ignored. Used where two paths are compared
 // component by component.
 std::string pathComponentsKey(std::string_view path);
+
+// The path as the standard library's file-system calls take it. The host's strings carry path
+// text as UTF-8; on Windows a path built from narrow text would be read in the ANSI code page,
+// so it is built from the system's wide form (long paths get their prefix). Empty for a path
+// holding a NUL on Windows.
+std::filesystem::path fileSystemPath(std::string_view path);
 
 }  // namespace lorvane

@@ -45,4 +45,8 @@ std::string pathComponentsKey(std::string_view path) {
   return key;
 }
 
+std::filesystem::path fileSystemPath(std::string_view path) {
+  return std::filesystem::path(path);
+}
+
 }  // namespace lorvane

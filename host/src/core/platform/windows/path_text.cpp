@@ -1,5 +1,7 @@
 #include "core/platform/path_text.h"
 
+#include "core/platform/windows/wide_text.h"
+
 namespace lorvane {
 namespace {
 
@@ -119,6 +121,10 @@ std::string pathComponentsKey(std::string_view path) {
     }
   }
   return key;
+}
+
+std::filesystem::path fileSystemPath(std::string_view path) {
+  return std::filesystem::path(systemPath(path));
 }
 
 }  // namespace lorvane

@@ -7,7 +7,9 @@
 
 #include "core/fs/file_kind.h"
 #include "core/pdf_export/pdf_export.h"
+#include "core/pdf_export/pdf_export_messages.h"
 #include "core/platform/os_error.h"
+#include "core/platform/path_text.h"
 #include "core/platform/windows/wide_text.h"
 #include "core/workspace/scratch_tree.h"
 
@@ -102,6 +104,20 @@ TEST(WindowsExportFiles, ChromeUnderLocalAppDataIsFoundWhenNoEdgeIsInstalled) {
   EXPECT_EQ(candidates.back(), tree.root() + "\\Google/Chrome/Application/chrome.exe");
   tree.file("Google/Chrome/Application/chrome.exe", "MZ");
   EXPECT_EQ(findPdfBrowser(), candidates.back());
+}
+
+// The folder is made under its own name, not under the ANSI code page's reading of its text.
+TEST(WindowsExportFiles, TheOutputsMissingFoldersAreMadeUnderTheirUnicodeNames) {
+  if (findPdfBrowser().has_value())
+    GTEST_SKIP() << "a browser is installed here: " << *findPdfBrowser();
+  ScratchTree tree;
+  const std::string folder = tree.path("导出 ✓\\第二层");
+  const Outcome answer = exportMarkdownPdf("<p>x</p>", joinPath(folder, "文档.pdf"),
+                                           [](const FileIdentity&) { return false; });
+  EXPECT_EQ(answer.error(), kPdfNoBrowser);
+  EXPECT_TRUE(isFolder(folder));
+  EXPECT_TRUE(isFolder(tree.path("导出 ✓")));
+  EXPECT_EQ(std::filesystem::file_size(fileSystemPath(tree.file("页.txt", "12345"))), 5u);
 }
 
 }  // namespace
