@@ -34,4 +34,10 @@ std::vector<std::string> CommandArgs::stringList(const char* key) const {
   return items;
 }
 
+bool CommandArgs::boolean(const char* key) const {
+  const Json& value = lookup(key);
+  if (!value.is_boolean()) wrongType(key, kTrueOrFalseType);
+  return value.get<bool>();
+}
+
 }  // namespace lorvane

@@ -21,6 +21,7 @@ class CommandArgs {
 
   std::string string(const char* key) const;
   std::vector<std::string> stringList(const char* key) const;
+  bool boolean(const char* key) const;
 
  private:
   const Json& lookup(const char* key) const;

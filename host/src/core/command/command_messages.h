@@ -25,6 +25,7 @@ inline constexpr std::string_view kOpenFailedPrefix = "打开失败: ";
 // The argument types the page is told to send; the shell's calls name them too.
 inline constexpr std::string_view kStringType = "字符串";
 inline constexpr std::string_view kStringListType = "字符串数组";
+inline constexpr std::string_view kTrueOrFalseType = "布尔值";
 
 inline std::string commandArgumentMissing(std::string_view command, std::string_view key) {
   return "命令 " + std::string(command) + " 缺少参数 " + std::string(key);

@@ -7,6 +7,7 @@
 #include "core/command/command_messages.h"
 #include "core/command/open_path.h"
 #include "core/pdf_export/pdf_export.h"
+#include "core/search/search_commands.h"
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
 #include "core/workspace/workspace_commands.h"
@@ -30,7 +31,7 @@ struct CommandSpec {
   Body (*bind)(const CommandArgs& args, CommandServices& services);
 };
 
-const std::array<CommandSpec, 12> kCommands{{
+const std::array<CommandSpec, 14> kCommands{{
     {"scan_workspace_root", RunsOn::Task, kScanFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return scanWorkspaceRoot(root); };
@@ -103,6 +104,21 @@ const std::array<CommandSpec, 12> kCommands{{
      {},
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return listMarkdownFiles(root); };
+     }},
+    // Answer at once; the search itself runs on threads of its own.
+    {"search_workspace",
+     RunsOn::Window,
+     {},
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, request = searchRequestFrom(a)]() mutable {
+         return searchWorkspace(s.searches, std::move(request));
+       };
+     }},
+    {"cancel_workspace_search",
+     RunsOn::Window,
+     {},
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, id = a.string("searchId")] { return cancelWorkspaceSearch(s.searches, id); };
      }},
 }};
 

@@ -7,6 +7,7 @@
 #include "core/command/launch_file_state.h"
 #include "core/command/outcome.h"
 #include "core/json.h"
+#include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 
 namespace lorvane {
@@ -19,6 +20,7 @@ struct CommandServices {
   Opener& opener;
   EventEmitter& events;
   BlockingPool& pool;
+  WorkspaceSearches& searches;
 };
 
 // Receives the one answer of a request. Task commands call it from a pool thread and
@@ -26,7 +28,7 @@ struct CommandServices {
 // must hand the answer to the main thread itself.
 using ReplyFn = std::function<void(Outcome)>;
 
-// The page's twelve commands. Main thread only.
+// The page's commands. Main thread only.
 class CommandRouter {
  public:
   explicit CommandRouter(CommandServices services) : services_(services) {}

@@ -176,7 +176,10 @@ class Shell {
         dialogs_(window_.window()),
         drops_(GTK_WIDGET(view_.get()), events_),
         menu_(application, window_.window(), window_.overlay(), view_.get(), events_),
-        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_}),
+        // Like the pool: a search under way when the loop ends goes on with the process.
+        searches_(*new WorkspaceSearches(events_)),
+        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_,
+                  searches_}),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
             update::updateSettings(), events_,
@@ -234,6 +237,7 @@ class Shell {
   LaunchFileState launchFile_;
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
+  WorkspaceSearches& searches_;
   CommandRouter router_;
   update::UpdaterService& updater_;
   ShellBridge bridge_;
