@@ -43,10 +43,8 @@ class SearchMatcher {
   SearchMatcher& operator=(const SearchMatcher&) = delete;
 
   // Appends the matches in `text` (UTF-8), in order and not overlapping, to `into`, at most
-  // `limit` of them. `scratch` is the caller's buffer, reused between calls so a thread does
-  // not allocate per file. Any thread.
-  void findAll(std::string_view text, size_t limit, std::vector<MatchSpan>& into,
-               std::string& scratch) const;
+  // `limit` of them. Any thread.
+  void findAll(std::string_view text, size_t limit, std::vector<MatchSpan>& into) const;
 
  private:
   enum class Engine { kBytes, kAsciiFolded, kRegex };
@@ -56,7 +54,8 @@ class SearchMatcher {
 
   Engine engine_ = Engine::kBytes;
   WordRule words_ = WordRule::kAnywhere;
-  std::string needle_;  // kBytes and kAsciiFolded (folded to lower case)
+  std::string needle_;  // kBytes and kAsciiFolded (letters in lower case)
+  std::string fold_;    // per needle byte: the bits that may differ (0x20 on a folded letter)
   std::unique_ptr<re2::RE2> regex_;
 };
 

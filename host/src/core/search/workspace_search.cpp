@@ -19,8 +19,11 @@ namespace lorvane {
 
 using Clock = std::chrono::steady_clock;
 
-// Files opened by the walk and not yet read: bounds the descriptors one search holds.
-constexpr size_t kOpenFilesAhead = 64;
+// Folders' worth of files found and not yet searched, each holding one folder descriptor: bounds
+// the descriptors one search holds. Files go in batches, so a reader takes the queue's lock once
+// for several files.
+constexpr size_t kBatchesAhead = 48;
+constexpr size_t kFilesPerBatch = 16;
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
 SearchLimits defaultSearchLimits() {
@@ -55,8 +58,9 @@ struct SearchRun {
 
   std::mutex mutex;  // guards everything below
   std::condition_variable wake;           // the sender: hits, a cancel, the end
-  std::condition_variable queueChanged;   // the walk and the readers
-  std::deque<OpenedFile> queue;
+  std::condition_variable queueHasFiles;  // the readers wait on it
+  std::condition_variable queueHasRoom;   // the walk waits on it
+  std::deque<FolderFiles> queue;
   bool walkDone = false;
   bool cancelled = false;
   size_t readersLeft = 0;
@@ -65,6 +69,12 @@ struct SearchRun {
 
   std::thread sender;
 
+  // Everyone waiting on the queue looks again: it has ended, or the search has.
+  void wakeQueue() {
+    queueHasFiles.notify_all();
+    queueHasRoom.notify_all();
+  }
+
   void requestCancel() {
     {
       std::lock_guard lock(mutex);
@@ -72,25 +82,28 @@ struct SearchRun {
     }
     stop.store(true);
     wake.notify_all();
-    queueChanged.notify_all();
+    wakeQueue();
   }
 
-  bool push(OpenedFile file) {
+  bool push(FolderFiles file) {
     std::unique_lock lock(mutex);
-    queueChanged.wait(lock, [&] { return queue.size() < kOpenFilesAhead || stop.load(); });
+    queueHasRoom.wait(lock, [&] { return queue.size() < kBatchesAhead || stop.load(); });
     if (stop.load()) return false;
     queue.push_back(std::move(file));
-    queueChanged.notify_all();
+    lock.unlock();
+    queueHasFiles.notify_one();
     return true;
   }
 
-  std::optional<OpenedFile> pop() {
+  std::optional<FolderFiles> pop() {
     std::unique_lock lock(mutex);
-    queueChanged.wait(lock, [&] { return !queue.empty() || walkDone || stop.load(); });
+    queueHasFiles.wait(lock, [&] { return !queue.empty() || walkDone || stop.load(); });
     if (stop.load() || queue.empty()) return std::nullopt;
-    OpenedFile file = std::move(queue.front());
+    const bool wasFull = queue.size() == kBatchesAhead;
+    FolderFiles file = std::move(queue.front());
     queue.pop_front();
-    queueChanged.notify_all();
+    lock.unlock();
+    if (wasFull) queueHasRoom.notify_one();
     return file;
   }
 
@@ -106,7 +119,7 @@ struct SearchRun {
       if (before + granted >= limits.hitsInAll) {
         hitLimitReached.store(true);
         stop.store(true);
-        queueChanged.notify_all();
+        wakeQueue();
       }
     }
     return granted;
@@ -114,30 +127,33 @@ struct SearchRun {
 
   void walk() {
     const SearchWalkReport report =
-        walkMarkdownFiles(roots, {limits.entriesPerFolder, limits.depth}, stop,
-                          [this](OpenedFile file) { return push(std::move(file)); });
+        walkMarkdownFiles(roots, {limits.entriesPerFolder, limits.depth}, kFilesPerBatch, stop,
+                          [this](FolderFiles files) { return push(std::move(files)); });
     unreadable.fetch_add(report.unreadable);
     std::lock_guard lock(mutex);
     walkDone = true;
     walkLimitReached = report.limitReached;
-    queueChanged.notify_all();
+    wakeQueue();
   }
 
   void read() {
     std::string buffer;
-    std::string scratch;
     std::vector<MatchSpan> spans;
-    while (std::optional<OpenedFile> file = pop()) {
-      size_t length = 0;
-      const OpenedFile::Read status = file->readAll(buffer, length, stop);
-      if (status == OpenedFile::Read::kStopped) break;
-      if (status == OpenedFile::Read::kFailed) {
-        unreadable.fetch_add(1);
-        continue;
+    std::optional<OpenedFile> file;
+    while (std::optional<FolderFiles> batch = pop()) {
+      for (size_t i = 0; i < batch->size() && !stop.load(std::memory_order_relaxed); ++i) {
+        file.reset();
+        const FolderFiles::Open opened = batch->open(i, file);
+        if (opened == FolderFiles::Open::kFailed) unreadable.fetch_add(1);
+        if (opened != FolderFiles::Open::kOpened) continue;
+        size_t length = 0;
+        const OpenedFile::Read status = file->readAll(buffer, length, stop);
+        if (status == OpenedFile::Read::kFailed) unreadable.fetch_add(1);
+        if (status != OpenedFile::Read::kRead) continue;
+        file.reset();
+        search(*batch, i, std::string_view(buffer.data(), length), spans);
+        filesSearched.fetch_add(1, std::memory_order_relaxed);
       }
-      if (status == OpenedFile::Read::kNotRegularFile) continue;
-      search(file->path(), std::string_view(buffer.data(), length), spans, scratch);
-      filesSearched.fetch_add(1);
     }
     std::lock_guard lock(mutex);
     --readersLeft;
@@ -146,8 +162,8 @@ struct SearchRun {
 
   // Searches one file's text as the reader shows it: valid UTF-8 as it is (most files, no
   // copy), anything else decoded exactly as a document is opened.
-  void search(const std::string& path, std::string_view bytes, std::vector<MatchSpan>& spans,
-              std::string& scratch) {
+  void search(const FolderFiles& batch, size_t index, std::string_view bytes,
+              std::vector<MatchSpan>& spans) {
     std::string decoded;
     std::string_view text = bytes;
     if (!isValidUtf8(bytes)) {
@@ -155,7 +171,7 @@ struct SearchRun {
       text = decoded;
     }
     spans.clear();
-    matcher->findAll(text, limits.hitsPerFile + 1, spans, scratch);
+    matcher->findAll(text, limits.hitsPerFile + 1, spans);
     if (spans.empty()) return;
     const bool capped = spans.size() > limits.hitsPerFile;
     spans.resize(grantHits(std::min(spans.size(), limits.hitsPerFile)));
@@ -168,7 +184,7 @@ struct SearchRun {
                              {"preview", std::move(hit.preview)},
                              {"previewStart", hit.previewStart}});
     }
-    Json group{{"path", path}, {"matches", std::move(matches)}, {"capped", capped}};
+    Json group{{"path", batch.path(index)}, {"matches", std::move(matches)}, {"capped", capped}};
     std::lock_guard lock(mutex);
     if (pending.empty()) wake.notify_all();
     pending.push_back(std::move(group));
@@ -210,7 +226,7 @@ struct SearchRun {
       std::lock_guard lock(mutex);
       readersLeft -= readers - started;
       walkDone = !walking;
-      queueChanged.notify_all();
+      wakeQueue();
     }
 
     Clock::time_point lastSent = Clock::now() - limits.batchInterval;
@@ -239,7 +255,7 @@ struct SearchRun {
       wake.wait_until(lock, deadline);
     }
     stop.store(true);
-    queueChanged.notify_all();
+    wakeQueue();
     lock.unlock();
     for (std::thread& worker : workers) worker.join();
     std::lock_guard closing(mutex);

@@ -34,8 +34,7 @@ std::vector<std::string> matchesOf(const SearchQuery& query, const std::string& 
     return {};
   }
   std::vector<MatchSpan> spans;
-  std::string scratch;
-  (*matcher)->findAll(text, limit, spans, scratch);
+  (*matcher)->findAll(text, limit, spans);
   std::vector<std::string> found;
   for (const MatchSpan& span : spans) found.push_back(text.substr(span.start, span.end - span.start));
   return found;

@@ -64,9 +64,9 @@ OpenFolder reopenLevel(const Level& level, DIR* below, bool isRoot) {
 
 class Walk {
  public:
-  Walk(const SearchWalkLimits& limits, const std::atomic<bool>& stop,
-       const std::function<bool(OpenedFile)>& take)
-      : limits_(limits), stop_(stop), take_(take) {}
+  Walk(const SearchWalkLimits& limits, size_t batch, const std::atomic<bool>& stop,
+       const std::function<bool(FolderFiles)>& take)
+      : limits_(limits), batch_(batch), stop_(stop), take_(take) {}
 
   void root(const std::string& path) {
     OpenFolder folder = openFolderAt(path, /*followLast=*/true);
@@ -116,6 +116,7 @@ class Walk {
     const FolderId id = folderIdOf(folder.get());
     if (!seen_.insert({id.device, id.inode}).second) return false;
     Level level{std::move(path), id, {}, 0, depth};
+    std::vector<std::string> files;
     int examined = 0;
     errno = 0;
     while (going()) {
@@ -134,24 +135,32 @@ class Walk {
       if (kind == EntryKind::kFolder) {
         if (!isIgnoredDirName(name)) level.subfolders.emplace_back(name);
       } else if (kind == EntryKind::kFile && isMarkdownPath(name)) {
-        const int fd = ::openat(::dirfd(folder.get()), name, kFileFlags);
-        if (fd < 0) {
-          // A link put in its place, or gone since the folder was read, is no fault.
-          if (errno != ELOOP && errno != ENOENT) ++report_.unreadable;
-        } else if (!take_(OpenedFile(fd, joinPath(level.path, name)))) {
-          stopped_ = true;
-        }
+        files.emplace_back(name);
+        if (files.size() == batch_) handOn(folder.get(), level.path, files);
       }
       errno = 0;
     }
+    if (!files.empty() && going()) handOn(folder.get(), level.path, files);
     levels.push_back(std::move(level));
     current = std::move(folder);
     return true;
   }
 
+  // Hands `files` on with a descriptor of their own folder, and empties it.
+  void handOn(DIR* folder, const std::string& path, std::vector<std::string>& files) {
+    const int fd = ::fcntl(::dirfd(folder), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+      report_.unreadable += files.size();
+    } else if (!take_(FolderFiles(fd, path, std::move(files)))) {
+      stopped_ = true;
+    }
+    files.clear();
+  }
+
   const SearchWalkLimits& limits_;
+  size_t batch_;
   const std::atomic<bool>& stop_;
-  const std::function<bool(OpenedFile)>& take_;
+  const std::function<bool(FolderFiles)>& take_;
   SearchWalkReport report_;
   std::set<std::pair<dev_t, ino_t>> seen_;
   bool stopped_ = false;
@@ -163,9 +172,42 @@ OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
   }
   return *this;
+}
+
+FolderFiles::FolderFiles(int folderDescriptor, std::string folderPath,
+                         std::vector<std::string> names)
+    : fd_(folderDescriptor), folderPath_(std::move(folderPath)), names_(std::move(names)) {}
+
+FolderFiles::FolderFiles(FolderFiles&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      folderPath_(std::move(other.folderPath_)),
+      names_(std::move(other.names_)) {}
+
+FolderFiles& FolderFiles::operator=(FolderFiles&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    folderPath_ = std::move(other.folderPath_);
+    names_ = std::move(other.names_);
+  }
+  return *this;
+}
+
+FolderFiles::~FolderFiles() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FolderFiles::path(size_t i) const {
+  return joinPath(folderPath_, names_[i]);
+}
+
+FolderFiles::Open FolderFiles::open(size_t i, std::optional<OpenedFile>& into) const {
+  const int fd = ::openat(fd_, names_[i].c_str(), kFileFlags);
+  if (fd < 0) return errno == ELOOP || errno == ENOENT ? Open::kGone : Open::kFailed;
+  into.emplace(fd);
+  return Open::kOpened;
 }
 
 OpenedFile::~OpenedFile() {
@@ -200,9 +242,10 @@ OpenedFile::Read OpenedFile::readAll(std::string& buffer, size_t& length,
 }
 
 SearchWalkReport walkMarkdownFiles(const std::vector<std::string>& roots,
-                                   const SearchWalkLimits& limits, const std::atomic<bool>& stop,
-                                   const std::function<bool(OpenedFile)>& take) {
-  Walk walk(limits, stop, take);
+                                   const SearchWalkLimits& limits, size_t batch,
+                                   const std::atomic<bool>& stop,
+                                   const std::function<bool(FolderFiles)>& take) {
+  Walk walk(limits, batch, stop, take);
   for (const std::string& root : roots) {
     if (stop.load()) break;
     walk.root(root);
