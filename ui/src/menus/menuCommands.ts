@@ -21,6 +21,7 @@ export interface MenuActions {
   toggleFullscreen(): void;
   openWebsite(): void;
   exportPdf(): void;
+  openWorkspaceSearch(): void;
 }
 
 export const COLOR_THEME_PREFIX = 'color-theme-';
@@ -37,6 +38,7 @@ const SIMPLE_COMMANDS: Record<string, (actions: MenuActions) => void> = {
   'file-close-tab': (a) => a.closeTab(),
   'export-pdf': (a) => a.exportPdf(),
   'edit-find': (a) => a.findInDocument(),
+  'view-workspace-find': (a) => a.openWorkspaceSearch(),
   'edit-external': (a) => a.openInExternalEditor(),
   'view-file-tree': (a) => a.toggleFileTree(),
   'view-toc': (a) => a.toggleToc(),

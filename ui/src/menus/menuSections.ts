@@ -28,6 +28,7 @@ export function menuSections(state: MenuSectionsState): MenuSection[] {
       title: '编辑',
       items: [
         { id: 'edit-find', label: '在文档中查找…', shortcut: 'Ctrl+F', disabled: !state.hasActiveText },
+        { id: 'view-workspace-find', label: '在工作区中搜索…', shortcut: 'Ctrl+Shift+F' },
         {
           id: 'edit-external',
           label: '在默认编辑器中打开…',

@@ -107,7 +107,7 @@ export function buildNativeMenu(state: MenuState, recent: readonly string[]): Na
       item('view-file-tree', '显示/隐藏 文件树'),
       item('view-toc', '显示/隐藏 目录', 'Ctrl+Shift+T'),
       separator,
-      disabled('view-workspace-find', '在工作区中查找…', 'Ctrl+Shift+F'),
+      item('view-workspace-find', '在工作区中搜索…', 'Ctrl+Shift+F'),
       disabled('view-doc-info', '文档信息…'),
       separator,
       item('view-zoom-in', '放大', 'Ctrl+='),

@@ -22,6 +22,8 @@ export function shortcutCommandFor(press: KeyPress): string | null {
         return 'edit-external';
       case 't':
         return 'view-toc';
+      case 'f':
+        return 'view-workspace-find';
       case 'h':
         return 'view-care-mode';
       default:
