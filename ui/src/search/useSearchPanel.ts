@@ -24,6 +24,8 @@ export interface SearchPanelHooks {
   frontView(): HTMLElement | null;
   frontRender(): DocumentRender | undefined;
   focusDocument(): void;
+  /** Called just before the view is scrolled to a hit, which wins over any place being restored. */
+  takeView(): void;
 }
 
 export function useSearchPanel(hooks: SearchPanelHooks) {
@@ -94,6 +96,7 @@ export function useSearchPanel(hooks: SearchPanelHooks) {
     const range =
       inView('exact') ?? (await hooks.frontRender()?.waitFor(() => inView('exact'))) ?? inView('nearest');
     if (mine !== revealing || range === null) return;
+    hooks.takeView();
     const selection = capturedGetSelection?.();
     selection?.removeAllRanges();
     selection?.addRange(range);
