@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
     }
     events.waitForDone();
   }
-  std::printf("{\"total_ms\": %.1f, \"first_hit_ms\": %.1f, \"hits\": %zu, \"files_with_hits\": %zu, "
-              "\"files_searched\": %zu}\n",
-              msSince(start, *events.done_),
-              events.firstHit_ ? msSince(start, *events.firstHit_) : -1.0, events.hits_,
-              events.files_, events.searched_);
+  std::printf(
+      "{\"total_ms\": %.1f, \"first_hit_ms\": %.1f, \"hits\": %zu, \"files_with_hits\": %zu, "
+      "\"files_searched\": %zu}\n",
+      msSince(start, *events.done_), events.firstHit_ ? msSince(start, *events.firstHit_) : -1.0,
+      events.hits_, events.files_, events.searched_);
   return 0;
 }

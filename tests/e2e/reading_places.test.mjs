@@ -6,6 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import { programFixture } from './lib/environment.mjs';
 import { dragFilesOnto } from './lib/dnd.mjs';
 import { findWindow, newestProgramPid, waitUntil } from './lib/x11.mjs';
+import { generateDocument } from '../bench/documents.mjs';
 
 function longDocument() {
   const parts = ['# Field notes\n'];
@@ -102,6 +103,43 @@ describe('reading places', () => {
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
       await waitUntil(async () => (await frontName(session)) === 'notes.md', 10000);
       await waitForPlace(session, place, 'back after a restart');
+    });
+  });
+
+  it('a document mounted in slices comes back to a place near its end after a restart', async () => {
+    const big = home.write('big.md', generateDocument(2 << 20, '两兆文档'));
+    const headingCount = (session) =>
+      session.execute(() => document.querySelectorAll('.reader-view--front h2[id]').length);
+    let bigPlace;
+    await program.withProgram([big], async (session) => {
+      await waitUntil(async () => (await frontName(session)) === 'big.md', 60_000);
+      // Whole once the count of headings stops growing.
+      let last = -1;
+      await waitUntil(async () => {
+        const count = await headingCount(session);
+        const settled = count > 20 && count === last;
+        last = count;
+        if (!settled) await new Promise((resolve) => setTimeout(resolve, 1000));
+        return settled;
+      }, 300_000);
+      const id = await session.execute(() => {
+        const headings = document.querySelectorAll('.reader-view--front h2[id]');
+        return headings[headings.length - 10].id;
+      });
+      await scrollToHeading(session, id, 60);
+      bigPlace = { id, below: 60 };
+      await waitForPlace(session, bigPlace, 'scrolled near the end');
+    });
+    // The window closed right after the scroll: the place was written as it closed.
+    await program.withProgram([], async (session) => {
+      await waitUntil(async () => (await frontName(session)) === 'big.md', 60_000);
+      let place;
+      const ok = await waitUntil(async () => {
+        place = await topPlace(session);
+        return place?.id === bigPlace.id && Math.abs(place.below - bigPlace.below) <= 4;
+      }, 120_000);
+      const stored = await session.execute(() => localStorage.getItem('lorvane.readingPlaces.v1'));
+      assert.ok(ok, `back near the end: ${JSON.stringify(place)}; stored ${stored?.slice(0, 300)}`);
     });
   });
 });

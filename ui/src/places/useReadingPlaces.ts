@@ -2,6 +2,8 @@
 // storage door for the most recent documents, and brought back whenever a document comes to the
 // front (a tab switch, a reopened document, a restart) or its text is read again after a change.
 import { nextTick, onBeforeUnmount, onMounted, watch, type Ref } from 'vue';
+import { isDesktopShell } from '@/ipc/channel';
+import { onHostEvent } from '@/ipc/events';
 import type { DocumentRender } from '@/markdown/documentRender';
 import { placeAt, scrollTopFor, sectionInView } from './placeInView';
 import { placeOf, placesRecord, rememberPlace, type PlaceEntry, type ReadingPlace } from './placeRecord';
@@ -119,10 +121,16 @@ export function useReadingPlaces(hooks: ReadingPlaceHooks) {
     { immediate: true },
   );
 
+  // Written at once when the window closes, as the session is: the delay would lose the last place.
   const onPageHide = () => saveNow();
-  onMounted(() => window.addEventListener('pagehide', onPageHide));
+  let stopCloseEvents: (() => void) | null = null;
+  onMounted(() => {
+    window.addEventListener('pagehide', onPageHide);
+    if (isDesktopShell()) stopCloseEvents = onHostEvent('window-close-requested', onPageHide);
+  });
   onBeforeUnmount(() => {
     window.removeEventListener('pagehide', onPageHide);
+    stopCloseEvents?.();
     attached?.removeEventListener('scroll', onScroll);
     if (frame !== 0) cancelAnimationFrame(frame);
     if (saveTimer !== null) saveNow();

@@ -80,10 +80,9 @@ std::vector<HitLine> describeHits(std::string_view text, const std::vector<Match
     if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
     const size_t end = std::min(span.end, std::max(lineEnd, span.start));
 
-    const size_t from =
-        span.start - lineStart > kPreviewBytesBefore
-            ? alignBack(text, span.start - kPreviewBytesBefore, lineStart)
-            : lineStart;
+    const size_t from = span.start - lineStart > kPreviewBytesBefore
+                            ? alignBack(text, span.start - kPreviewBytesBefore, lineStart)
+                            : lineStart;
     const size_t to = lineEnd - end > kPreviewBytesAfter
                           ? alignBack(text, end + kPreviewBytesAfter, end)
                           : lineEnd;

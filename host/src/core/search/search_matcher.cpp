@@ -51,10 +51,12 @@ class PairScanner {
 #if defined(__SSE2__)
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + last_));
-    const __m128i fitsA = _mm_cmpeq_epi8(_mm_or_si128(a, _mm_set1_epi8(static_cast<char>(firstFold_))),
-                                         _mm_set1_epi8(static_cast<char>(first_)));
-    const __m128i fitsB = _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(static_cast<char>(lastFold_))),
-                                         _mm_set1_epi8(static_cast<char>(lastByte_)));
+    const __m128i fitsA =
+        _mm_cmpeq_epi8(_mm_or_si128(a, _mm_set1_epi8(static_cast<char>(firstFold_))),
+                       _mm_set1_epi8(static_cast<char>(first_)));
+    const __m128i fitsB =
+        _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(static_cast<char>(lastFold_))),
+                       _mm_set1_epi8(static_cast<char>(lastByte_)));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(fitsA, fitsB)));
 #else
     unsigned bits = 0;
@@ -67,7 +69,9 @@ class PairScanner {
 #endif
   }
 
-  size_t last() const { return last_; }
+  size_t last() const {
+    return last_;
+  }
 
  private:
   size_t last_;
@@ -112,9 +116,8 @@ std::variant<std::shared_ptr<const SearchMatcher>, std::string> SearchMatcher::c
   if (query.text.empty()) return std::string(kEmptyQuery);
   std::shared_ptr<SearchMatcher> matcher(new SearchMatcher());
   matcher->words_ = query.words;
-  const CaseFolding folding = query.letterCase == LetterCase::kMatched
-                                  ? CaseFolding::kNone
-                                  : caseFoldingNeeded(query.text);
+  const CaseFolding folding =
+      query.letterCase == LetterCase::kMatched ? CaseFolding::kNone : caseFoldingNeeded(query.text);
   const bool hasLineEnd = query.text.find('\n') != std::string::npos;
   if (query.kind == QueryKind::kLiteral && folding != CaseFolding::kUnicode && !hasLineEnd) {
     matcher->engine_ = folding == CaseFolding::kNone ? Engine::kBytes : Engine::kAsciiFolded;

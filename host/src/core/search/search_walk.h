@@ -61,8 +61,8 @@ struct SearchWalkLimits {
 };
 
 struct SearchWalkReport {
-  size_t unreadable = 0;       // folders and files that could not be opened
-  bool limitReached = false;   // a folder had more entries, or the tree more levels
+  size_t unreadable = 0;      // folders and files that could not be opened
+  bool limitReached = false;  // a folder had more entries, or the tree more levels
 };
 
 // Hands the Markdown files below `roots` to `take`, a folder's worth (at most `batch` files) at a

@@ -56,7 +56,7 @@ struct SearchRun {
   std::atomic<bool> hitLimitReached{false};
   std::atomic<bool> finished{false};  // the last event is out and every thread but the sender ended
 
-  std::mutex mutex;  // guards everything below
+  std::mutex mutex;                       // guards everything below
   std::condition_variable wake;           // the sender: hits, a cancel, the end
   std::condition_variable queueHasFiles;  // the readers wait on it
   std::condition_variable queueHasRoom;   // the walk waits on it
@@ -236,7 +236,8 @@ struct SearchRun {
       const bool over = readersLeft == 0 || cancelled;
       const Clock::time_point now = Clock::now();
       const bool hitsDue = !pending.empty() && now - lastSent >= limits.batchInterval;
-      const bool progressDue = filesSearched.load() != lastFiles && now - lastSent >= kProgressInterval;
+      const bool progressDue =
+          filesSearched.load() != lastFiles && now - lastSent >= kProgressInterval;
       if (over || hitsDue || progressDue) {
         Json hits = Json::array();
         if (!cancelled) std::swap(hits, pending);
@@ -250,8 +251,7 @@ struct SearchRun {
         if (done) break;
         continue;
       }
-      const auto deadline =
-          lastSent + (pending.empty() ? kProgressInterval : limits.batchInterval);
+      const auto deadline = lastSent + (pending.empty() ? kProgressInterval : limits.batchInterval);
       wake.wait_until(lock, deadline);
     }
     stop.store(true);
@@ -288,9 +288,9 @@ std::optional<std::string> WorkspaceSearches::start(SearchRequest request) {
   if (auto* message = std::get_if<std::string>(&compiled)) return *message;
   for (const auto& run : runs_) run->requestCancel();
   reapFinished();
-  auto run = std::make_shared<SearchRun>(
-      std::move(request), std::get<std::shared_ptr<const SearchMatcher>>(compiled), limits_,
-      events_);
+  auto run = std::make_shared<SearchRun>(std::move(request),
+                                         std::get<std::shared_ptr<const SearchMatcher>>(compiled),
+                                         limits_, events_);
   try {
     run->sender = std::thread([run] { run->send(); });
   } catch (const std::exception&) {

@@ -152,7 +152,8 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
       throw 42;
     }
   } refusing;
-  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing, searches}};
+  CommandRouter failing{
+      {launch, workspaceWatch, documentWatch, opener, events, refusing, searches}};
   const std::vector<Rejection> cases = {
       {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
       {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},

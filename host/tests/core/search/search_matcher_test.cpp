@@ -36,29 +36,48 @@ std::vector<std::string> matchesOf(const SearchQuery& query, const std::string& 
   std::vector<MatchSpan> spans;
   (*matcher)->findAll(text, limit, spans);
   std::vector<std::string> found;
-  for (const MatchSpan& span : spans) found.push_back(text.substr(span.start, span.end - span.start));
+  for (const MatchSpan& span : spans)
+    found.push_back(text.substr(span.start, span.end - span.start));
   return found;
 }
 
 TEST(SearchMatcher, CaseAndWholeWordRulesOnLatinAndChineseText) {
   const std::vector<MatchCase> cases = {
-      {"case ignored by default", literal("render"), "Render the RENDERER; rendering.",
-       {"Render", "REND" "ER", "render"}},
-      {"case matched", literal("Render", LetterCase::kMatched), "Render the RENDERER render",
+      {"case ignored by default",
+       literal("render"),
+       "Render the RENDERER; rendering.",
+       {"Render",
+        "REND"
+        "ER",
+        "render"}},
+      {"case matched",
+       literal("Render", LetterCase::kMatched),
+       "Render the RENDERER render",
        {"Render"}},
-      {"whole word skips word parts", literal("test", LetterCase::kIgnored, WordRule::kWholeWord),
-       "testing a Test, test_x and (test).", {"Test", "test"}},
-      {"a digit or underscore joins a word", literal("v2", LetterCase::kIgnored, WordRule::kWholeWord),
-       "v2 v21 _v2 v2.", {"v2", "v2"}},
-      {"Chinese term inside a sentence", literal("架构"), "本节介绍系统的整体架构以及各个模块。",
+      {"whole word skips word parts",
+       literal("test", LetterCase::kIgnored, WordRule::kWholeWord),
+       "testing a Test, test_x and (test).",
+       {"Test", "test"}},
+      {"a digit or underscore joins a word",
+       literal("v2", LetterCase::kIgnored, WordRule::kWholeWord),
+       "v2 v21 _v2 v2.",
+       {"v2", "v2"}},
+      {"Chinese term inside a sentence",
+       literal("架构"),
+       "本节介绍系统的整体架构以及各个模块。",
        {"架构"}},
       {"whole word: Chinese characters never join a word",
-       literal("架构", LetterCase::kIgnored, WordRule::kWholeWord), "整体架构以及架构。", {"架构", "架构"}},
+       literal("架构", LetterCase::kIgnored, WordRule::kWholeWord),
+       "整体架构以及架构。",
+       {"架构", "架构"}},
       {"whole word: a Latin word beside Chinese text",
-       literal("cache", LetterCase::kIgnored, WordRule::kWholeWord), "使用cache缓存，cached 不算",
+       literal("cache", LetterCase::kIgnored, WordRule::kWholeWord),
+       "使用cache缓存，cached 不算",
        {"cache"}},
       {"whole word: accented letters join a word",
-       literal("caf", LetterCase::kIgnored, WordRule::kWholeWord), "café caf", {"caf"}},
+       literal("caf", LetterCase::kIgnored, WordRule::kWholeWord),
+       "café caf",
+       {"caf"}},
       {"letters beyond ASCII fold too", literal("ärger"), "ÄRGER und Ärger", {"ÄRGER", "Ärger"}},
       {"Cyrillic folds", literal("привет"), "ПРИВЕТ мир", {"ПРИВЕТ"}},
       {"full-width letters fold", literal("ａｂｃ"), "ＡＢＣ", {"ＡＢＣ"}},
@@ -68,8 +87,10 @@ TEST(SearchMatcher, CaseAndWholeWordRulesOnLatinAndChineseText) {
       {"regex anchors at every line", regex("^##"), "## a\ntext ##\n## b", {"##", "##"}},
       {"regex never takes in a line end", regex(R"(a\sb)"), "a\nb a b", {"a b"}},
       {"regex: an empty match marks nothing", regex("x*"), "abc x", {"x"}},
-      {"regex whole word", regex(R"(te\w)", LetterCase::kIgnored, WordRule::kWholeWord),
-       "tea test ten", {"tea", "ten"}},
+      {"regex whole word",
+       regex(R"(te\w)", LetterCase::kIgnored, WordRule::kWholeWord),
+       "tea test ten",
+       {"tea", "ten"}},
       {"regex case matched", regex("[A-Z]+", LetterCase::kMatched), "abc DEF", {"DEF"}},
       {"literal text is not a pattern", literal("a.b(c"), "axb(c a.b(c", {"a.b(c"}},
   };

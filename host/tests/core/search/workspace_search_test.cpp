@@ -85,11 +85,9 @@ TEST(WorkspaceSearch, FindsDecodedTextInEveryEncodingADocumentOpensIn) {
   WorkspaceSearches searches(events);
   const Events got = searchUntilDone(searches, events, {tree.root()}, word("编码"));
   const std::map<std::string, std::vector<std::string>> expected = {
-      {"be.md", {"1:0"}},
-      {"bom.md", {"1:1"}},  // the mark stays the first character, as when the file is opened
-      {"gbk.md", {"2:0"}},
-      {"le.md", {"2:2"}},
-      {"utf8.md", {"2:0"}},
+      {"be.md", {"1:0"}},  {"bom.md", {"1:1"}},  // the mark stays the first character, as when the
+                                                 // file is opened
+      {"gbk.md", {"2:0"}}, {"le.md", {"2:2"}},  {"utf8.md", {"2:0"}},
   };
   EXPECT_EQ(hitsByFile(got, tree.root()), expected);
   EXPECT_EQ(donePayload(got)["filesSearched"], 5);
@@ -112,8 +110,8 @@ TEST(WorkspaceSearch, KeepsToMarkdownFilesOutsideIgnoredFoldersAndFollowsNoLinks
   WorkspaceSearches searches(events);
   const Events got = searchUntilDone(searches, events,
                                      {tree.root(), tree.root(), tree.path("deep")}, word("needle"));
-  const std::map<std::string, std::vector<std::string>> expected = {{"a.md", {"1:0"}},
-                                                                     {"deep/er/b.MARKDOWN", {"1:0"}}};
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"a.md", {"1:0"}}, {"deep/er/b.MARKDOWN", {"1:0"}}};
   EXPECT_EQ(hitsByFile(got, tree.root()), expected);
   EXPECT_EQ(donePayload(got)["filesSearched"], 2);
 }
@@ -180,7 +178,8 @@ TEST(WorkspaceSearch, ACancelSendsTheDoneEventAndNothingAfterIt) {
   ScratchTree tree;
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "some text with a needle in it\n";
-  for (int i = 0; i < 400; ++i) tree.file("d" + std::to_string(i % 20) + "/" + std::to_string(i) + ".md", text);
+  for (int i = 0; i < 400; ++i)
+    tree.file("d" + std::to_string(i % 20) + "/" + std::to_string(i) + ".md", text);
   RecordingEmitter events;
   Events got;
   {
@@ -257,7 +256,7 @@ TEST(WorkspaceSearchCommand, AnswersAtOnceAndRejectsABadPatternWithItsMessage) {
     return answer.value_or(Outcome::failure("no answer"));
   };
   const Json bad{{"roots", {tree.root()}}, {"query", "(a"}, {"caseSensitive", false},
-                 {"wholeWord", false}, {"regex", true}, {"searchId", "1"}};
+                 {"wholeWord", false},     {"regex", true}, {"searchId", "1"}};
   EXPECT_EQ(call("search_workspace", bad).error(), "正则表达式无效: missing ): (a");
   Json wrongType = bad;
   wrongType["regex"] = "yes";

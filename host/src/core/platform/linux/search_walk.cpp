@@ -81,7 +81,8 @@ class Walk {
       Level& level = levels.back();
       if (level.next == level.subfolders.size()) {
         levels.pop_back();
-        if (!levels.empty()) current = reopenLevel(levels.back(), current.get(), levels.size() == 1);
+        if (!levels.empty())
+          current = reopenLevel(levels.back(), current.get(), levels.size() == 1);
         continue;
       }
       if (!current) {  // moved away while the walk was below it
