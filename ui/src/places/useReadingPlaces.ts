@@ -19,6 +19,10 @@ export interface ReadingPlaceHooks {
 const SAVE_DELAY_MS = 400;
 /** Longest the view stays hidden waiting for the part of a long document that holds the place. */
 const HIDDEN_WAIT_MS = 1500;
+/** Longest a place waits for its part of a long document to be mounted. */
+const RENDER_WAIT_MS = 120_000;
+/** How long a render that has ended may still be replaced by the one of the document in front. */
+const SETTLED_GRACE_MS = 1000;
 
 export function useReadingPlaces(hooks: ReadingPlaceHooks) {
   let places: PlaceEntry[] = placesRecord.load();
@@ -56,6 +60,28 @@ export function useReadingPlaces(hooks: ReadingPlaceHooks) {
   }
 
   let token = 0;
+  /**
+   * Waits for `ready` while the document in front is being mounted. Its render may not exist yet
+   * when the tab has just come to the front (a restart restoring several tabs), so it is looked
+   * up again each frame; a render that has ended without it, or a newer placing, ends the wait.
+   */
+  async function untilReady(ready: () => HTMLElement | null, mine: number): Promise<HTMLElement | null> {
+    const start = performance.now();
+    while (mine === token && performance.now() - start < RENDER_WAIT_MS) {
+      const view = ready();
+      if (view) return view;
+      const render = hooks.frontRender();
+      if (render?.phase.value === 'rendering') {
+        const found = await render.waitFor(ready);
+        if (found) return found;
+      } else if (render && performance.now() - start > SETTLED_GRACE_MS) {
+        return null;
+      }
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+    return null;
+  }
+
   async function bringBack(): Promise<void> {
     const mine = ++token;
     placing = mine;
@@ -81,7 +107,7 @@ export function useReadingPlaces(hooks: ReadingPlaceHooks) {
         // The view stays hidden rather than showing the top and jumping, for a while at most.
         container.style.visibility = 'hidden';
         const reveal = setTimeout(() => (container.style.visibility = ''), HIDDEN_WAIT_MS);
-        view = (await hooks.frontRender()?.waitFor(ready)) ?? hooks.frontView.value;
+        view = (await untilReady(ready, mine)) ?? hooks.frontView.value;
         clearTimeout(reveal);
       }
       if (mine === token && view) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/command/command_router.h"
+#include "core/search/search_walk.h"
 #include "core/watch/recorders.h"
 #include "core/workspace/open_file_ceiling.h"
 #include "core/workspace/scratch_tree.h"
@@ -84,10 +85,10 @@ TEST(WorkspaceSearch, FindsDecodedTextInEveryEncodingADocumentOpensIn) {
   RecordingEmitter events;
   WorkspaceSearches searches(events);
   const Events got = searchUntilDone(searches, events, {tree.root()}, word("编码"));
+  // In bom.md the mark stays the first character, as when the file is opened.
   const std::map<std::string, std::vector<std::string>> expected = {
-      {"be.md", {"1:0"}},  {"bom.md", {"1:1"}},  // the mark stays the first character, as when the
-                                                 // file is opened
-      {"gbk.md", {"2:0"}}, {"le.md", {"2:2"}},  {"utf8.md", {"2:0"}},
+      {"be.md", {"1:0"}}, {"bom.md", {"1:1"}},  {"gbk.md", {"2:0"}},
+      {"le.md", {"2:2"}}, {"utf8.md", {"2:0"}},
   };
   EXPECT_EQ(hitsByFile(got, tree.root()), expected);
   EXPECT_EQ(donePayload(got)["filesSearched"], 5);
@@ -116,22 +117,30 @@ TEST(WorkspaceSearch, KeepsToMarkdownFilesOutsideIgnoredFoldersAndFollowsNoLinks
   EXPECT_EQ(donePayload(got)["filesSearched"], 2);
 }
 
+// The walk itself, on the caller's thread: with the descriptors used up, a search's threads
+// could not be started either (and the sanitizers cannot check objects without a descriptor).
 TEST(WorkspaceSearch, CountsWhatCannotBeOpenedAndGoesOn) {
   ScratchTree tree;
   tree.file("a.md", "needle");
   tree.file("b.md", "needle");
   tree.file("sub/c.md", "needle");
-  RecordingEmitter events;
-  Events got;
+  tree.file("readable/d.md", "needle");
+  const std::atomic<bool> stop{false};
+  size_t handedOn = 0;
+  SearchWalkReport report;
   {
-    WorkspaceSearches searches(events);
-    // Room for the root folder only: both files and the sub-folder fail to open.
+    // Room for the root folder only: its files and sub-folders cannot be opened.
     OpenFileCeiling ceiling(1);
-    got = searchUntilDone(searches, events, {tree.root(), tree.path("missing")}, word("needle"));
+    report = walkMarkdownFiles({tree.root(), tree.path("missing")}, {2000, 40}, 16, stop,
+                               [&](FolderFiles files) {
+                                 handedOn += files.size();
+                                 return true;
+                               });
   }
-  EXPECT_TRUE(hitsByFile(got, tree.root()).empty());
-  EXPECT_EQ(donePayload(got)["unreadable"], 4);  // two files, one sub-folder, one missing root
-  EXPECT_EQ(donePayload(got)["cancelled"], false);
+  EXPECT_EQ(handedOn, 0u);
+  // Two files, two sub-folders and one missing root.
+  EXPECT_EQ(report.unreadable, 5u);
+  EXPECT_FALSE(report.limitReached);
 }
 
 TEST(WorkspaceSearch, StopsAtAThousandHitsInAFileAndTwentyThousandInAll) {
