@@ -1,8 +1,7 @@
 // Everything the host sends to the page unasked, as one typed map: the two change events of
 // the file system and the window's own notifications.
 import { listen } from './channel';
-import type { SearchResultsEvent } from '@/search/searchResults';
-import type { DocumentChange } from './records';
+import type { DocumentChange, SearchResultsEvent } from './records';
 
 /** The updater's download of one update, named by its handle. */
 export type UpdaterDownloadEvent =

@@ -1,39 +1,15 @@
 // The workspace search panel's results: what the host has sent for the search in front, grouped
 // by file, and the lines the panel shows about it. Plain values and functions; the controller in
 // workspaceSearch.ts keeps one of these and replaces it on every change.
-import { fileNameOf } from '@/reader/tabs';
+import type { SearchMatch, SearchResultsEvent } from '@/ipc/records';
+import { fileNameOf } from '@/paths/documentFiles';
+
+export type { SearchHitGroup, SearchMatch, SearchResultsEvent } from '@/ipc/records';
 
 export interface SearchOptions {
   caseSensitive: boolean;
   wholeWord: boolean;
   regex: boolean;
-}
-
-/** One hit as the host describes it; positions count UTF-16 units of the decoded text. */
-export interface SearchMatch {
-  line: number;
-  column: number;
-  length: number;
-  preview: string;
-  previewStart: number;
-}
-
-export interface SearchHitGroup {
-  path: string;
-  matches: SearchMatch[];
-  capped: boolean;
-}
-
-/** The payload of `workspace-search-results`. */
-export interface SearchResultsEvent {
-  searchId: string;
-  hits: SearchHitGroup[];
-  done: boolean;
-  filesSearched: number;
-  unreadable?: number;
-  hitLimitReached?: boolean;
-  walkLimitReached?: boolean;
-  cancelled?: boolean;
 }
 
 export interface FileHits {

@@ -7,7 +7,9 @@
 #include "core/command/command_messages.h"
 #include "core/command/open_path.h"
 #include "core/pdf_export/pdf_export.h"
+#if LORVANE_WORKSPACE_SEARCH
 #include "core/search/search_commands.h"
+#endif
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
 #include "core/workspace/workspace_commands.h"
@@ -31,7 +33,13 @@ struct CommandSpec {
   Body (*bind)(const CommandArgs& args, CommandServices& services);
 };
 
-const std::array<CommandSpec, 14> kCommands{{
+#if LORVANE_WORKSPACE_SEARCH
+constexpr size_t kCommandCount = 14;
+#else
+constexpr size_t kCommandCount = 12;
+#endif
+
+const std::array<CommandSpec, kCommandCount> kCommands{{
     {"scan_workspace_root", RunsOn::Task, kScanFailedPrefix,
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return scanWorkspaceRoot(root); };
@@ -105,6 +113,7 @@ const std::array<CommandSpec, 14> kCommands{{
      [](const CommandArgs& a, CommandServices&) -> Body {
        return [root = a.string("root")] { return listMarkdownFiles(root); };
      }},
+#if LORVANE_WORKSPACE_SEARCH
     // Answer at once; the search itself runs on threads of its own.
     {"search_workspace",
      RunsOn::Window,
@@ -120,6 +129,7 @@ const std::array<CommandSpec, 14> kCommands{{
      [](const CommandArgs& a, CommandServices& s) -> Body {
        return [&s, id = a.string("searchId")] { return cancelWorkspaceSearch(s.searches, id); };
      }},
+#endif
 }};
 
 const CommandSpec* findCommand(std::string_view name) {

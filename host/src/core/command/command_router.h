@@ -7,10 +7,11 @@
 #include "core/command/launch_file_state.h"
 #include "core/command/outcome.h"
 #include "core/json.h"
-#include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 
 namespace lorvane {
+
+class WorkspaceSearches;
 
 // Everything a command body may touch. The shell owns each piece for the life of the process.
 struct CommandServices {
@@ -20,7 +21,8 @@ struct CommandServices {
   Opener& opener;
   EventEmitter& events;
   BlockingPool& pool;
-  WorkspaceSearches& searches;
+  // Null where the workspace search is not built.
+  WorkspaceSearches* searches = nullptr;
 };
 
 // Receives the one answer of a request. Task commands call it from a pool thread and

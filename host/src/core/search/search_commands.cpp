@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/search/search_messages.h"
+
 namespace lorvane {
 
 SearchRequest searchRequestFrom(const CommandArgs& args) {
@@ -16,15 +18,16 @@ SearchRequest searchRequestFrom(const CommandArgs& args) {
   return request;
 }
 
-Outcome searchWorkspace(WorkspaceSearches& searches, SearchRequest request) {
-  if (std::optional<std::string> message = searches.start(std::move(request))) {
+Outcome searchWorkspace(WorkspaceSearches* searches, SearchRequest request) {
+  if (searches == nullptr) return Outcome::failure(std::string(kSearchUnavailable));
+  if (std::optional<std::string> message = searches->start(std::move(request))) {
     return Outcome::failure(std::move(*message));
   }
   return Outcome::success(nullptr);
 }
 
-Outcome cancelWorkspaceSearch(WorkspaceSearches& searches, const std::string& searchId) {
-  searches.cancel(searchId);
+Outcome cancelWorkspaceSearch(WorkspaceSearches* searches, const std::string& searchId) {
+  if (searches != nullptr) searches->cancel(searchId);
   return Outcome::success(nullptr);
 }
 

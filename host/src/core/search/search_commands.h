@@ -12,10 +12,11 @@ namespace lorvane {
 SearchRequest searchRequestFrom(const CommandArgs& args);
 
 // `search_workspace`: starts the search and answers null at once, or the message of a query
-// that cannot be searched for. The results come as events. Main thread.
-Outcome searchWorkspace(WorkspaceSearches& searches, SearchRequest request);
+// that cannot be searched for. The results come as events. Without `searches` (a shell that
+// keeps none) it says the search is not available. Main thread.
+Outcome searchWorkspace(WorkspaceSearches* searches, SearchRequest request);
 
 // `cancel_workspace_search`: answers null. Main thread.
-Outcome cancelWorkspaceSearch(WorkspaceSearches& searches, const std::string& searchId);
+Outcome cancelWorkspaceSearch(WorkspaceSearches* searches, const std::string& searchId);
 
 }  // namespace lorvane

@@ -15,6 +15,7 @@
 #include "core/command/command_router.h"
 #include "core/command/launch_file_state.h"
 #include "core/command/thread_pool.h"
+#include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
 #include "shell/app_version.h"
@@ -178,7 +179,8 @@ class Shell {
         menu_(application, window_.window(), window_.overlay(), view_.get(), events_),
         // Like the pool: a search under way when the loop ends goes on with the process.
         searches_(*new WorkspaceSearches(events_)),
-        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_, searches_}),
+        router_(
+            {launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_, &searches_}),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
             update::updateSettings(), events_,

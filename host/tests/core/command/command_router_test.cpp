@@ -60,8 +60,7 @@ class CommandRouterTest : public testing::Test {
   RecordingOpener opener;
   RecordingEmitter events;
   DeferredPool pool;
-  WorkspaceSearches searches{events};
-  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, searches}};
+  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool}};
 };
 
 struct Rejection {
@@ -152,8 +151,7 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
       throw 42;
     }
   } refusing;
-  CommandRouter failing{
-      {launch, workspaceWatch, documentWatch, opener, events, refusing, searches}};
+  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing}};
   const std::vector<Rejection> cases = {
       {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
       {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
@@ -207,8 +205,13 @@ TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {
 }
 
 TEST_F(CommandRouterTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
-  EXPECT_EQ(call("open_path_external", {{"path", "/dev/null"}})->error(),
-            "不是有效文件或文件夹: /dev/null");
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  EXPECT_EQ(call("open_path_external", {{"path", device}})->error(),
+            "不是有效文件或文件夹: " + device);
   EXPECT_TRUE(opener.opened.empty());
 }
 

@@ -255,7 +255,7 @@ TEST(WorkspaceSearchCommand, AnswersAtOnceAndRejectsABadPatternWithItsMessage) {
   } pool;
   RecordingEmitter events;
   WorkspaceSearches searches(events);
-  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, searches}};
+  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, &searches}};
   ScratchTree tree;
   tree.file("a.md", "x");
   const auto call = [&](const char* name, Json args) {
