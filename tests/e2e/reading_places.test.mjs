@@ -129,8 +129,13 @@ describe('reading places', () => {
       await scrollToHeading(session, id, 60);
       bigPlace = { id, below: 60 };
       await waitForPlace(session, bigPlace, 'scrolled near the end');
+      // Written a moment after the scroll comes to rest.
+      await session.waitFor(
+        (wanted) => (localStorage.getItem('lorvane.readingPlaces.v1') ?? '').includes(wanted),
+        10_000,
+        id,
+      );
     });
-    // The window closed right after the scroll: the place was written as it closed.
     await program.withProgram([], async (session) => {
       await waitUntil(async () => (await frontName(session)) === 'big.md', 60_000);
       let place;
