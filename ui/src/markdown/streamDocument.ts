@@ -1,8 +1,9 @@
 // Renders a document in document order, handing over blocks as the parser gets through the
 // text, so the first screen can be shown long before the last line is parsed. It needs no
-// DOM and runs in a worker; the page sanitises what it receives.
+// DOM and runs in a worker; the page sanitises what it receives. It is the page's only
+// renderer: a whole document at once is every batch collected (`wholeDocument.ts`).
 //
-// The blocks are those of the one-shot renderer, with the same HTML before sanitising:
+// The batches, joined, hold what a parse of the whole text in one go would give:
 // - The block parser is the whole-document one. A rule that matches nothing runs at every
 //   top-level block start and takes the tokens of the blocks finished before it; their inline
 //   content is parsed right then, which depends only on the token itself and the link
