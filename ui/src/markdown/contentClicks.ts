@@ -1,8 +1,20 @@
-// Clicks in rendered content. A document can never move the reader: in-page anchors scroll,
-// web and mail links go to the desktop's default program, and every other link is ignored.
+// Clicks in rendered content. A document can never launch a program: in-page anchors scroll,
+// links to other documents open them in the reader, web and mail links go to the desktop's
+// default program, and every other link is ignored.
+import type { InjectionKey } from 'vue';
 import { isDesktopShell } from '@/ipc/channel';
-import { DOCUMENT_LINK_SCHEMES, hasScheme } from '@/ipc/linkSchemes';
 import { openUrl } from '@/ipc/shell';
+import { documentLinkTarget, type LinkTarget } from '@/links/documentLinkTarget';
+import { resolveDocumentRelativePath } from '@/paths/pagePaths';
+
+/** What content needs to follow links to documents: given by the reader view around it. */
+export interface ContentLinks {
+  documentPath(): string | undefined;
+  follow(path: string, fragment: string): void;
+  hover(path: string | null): void;
+}
+
+export const CONTENT_LINKS: InjectionKey<ContentLinks> = Symbol('content links');
 
 // Taken at load, before any document is rendered (see findInPage.ts).
 const openWindow: ((url: string, target: string, features: string) => unknown) | null =
@@ -23,14 +35,32 @@ function targetElement(target: EventTarget | null): Element | null {
   return null;
 }
 
+function linkAt(event: Event): Element | null {
+  return targetElement(event.target)?.closest('a, area') ?? null;
+}
+
+function targetOf(link: Element, links: ContentLinks | null | undefined): LinkTarget {
+  const href = link.getAttribute('href') ?? '';
+  return documentLinkTarget(href, links?.documentPath(), resolveDocumentRelativePath);
+}
+
 /** The click handler of html blocks and tables; `area` links of image maps count as links. */
-export function handleContentClick(event: MouseEvent): void {
-  const link = targetElement(event.target)?.closest('a, area');
+export function handleContentClick(event: MouseEvent, links?: ContentLinks | null): void {
+  const link = linkAt(event);
   if (!link) return;
-  const href = (link.getAttribute('href') ?? '').trim();
+  const target = targetOf(link, links);
   // Empty and in-page links keep the web view's own jump to the element with that id.
-  if (href === '' || href.startsWith('#')) return;
+  if (target.kind === 'in-page') return;
   event.preventDefault();
   event.stopPropagation();
-  if (hasScheme(href, DOCUMENT_LINK_SCHEMES)) openExternally(href);
+  if (target.kind === 'external') openExternally(target.url);
+  else if (target.kind === 'document') links?.follow(target.path, target.fragment);
+}
+
+/** The pointer over content: tells `links` which document link, if any, it is on. */
+export function handleContentHover(event: MouseEvent, links?: ContentLinks | null): void {
+  if (!links) return;
+  const link = event.type === 'mouseover' ? linkAt(event) : null;
+  const target = link ? targetOf(link, links) : null;
+  links.hover(target?.kind === 'document' ? target.path : null);
 }

@@ -116,3 +116,34 @@ test('table cells follow the same rule', () => {
   expect(openedUrls()).toEqual(['https://example.com/t']);
   wrapper.unmount();
 });
+
+test('inside a reader view, a document link is followed in the reader and its target shown on hover', async () => {
+  const { defineComponent, h, provide } = await import('vue');
+  const { CONTENT_LINKS } = await import('@/markdown/contentClicks');
+  const followed: [string, string][] = [];
+  const hovered: (string | null)[] = [];
+  const View = defineComponent({
+    setup() {
+      provide(CONTENT_LINKS, {
+        documentPath: () => '/home/u/docs/a.md',
+        follow: (path: string, fragment: string) => void followed.push([path, fragment]),
+        hover: (path: string | null) => void hovered.push(path),
+      });
+      return () =>
+        h(MarkdownHtmlBlock, {
+          html: '<p><a href="sub/%E5%85%B6.md#%E6%A0%87">doc</a> <a href="file:///x.md">file</a> <a href="x.png">img</a></p>',
+        });
+    },
+  });
+  const wrapper = mount(View, { attachTo: document.body });
+  const [doc, file, image] = wrapper.findAll('a').map((a) => a.element);
+  for (const link of [doc!, file!, image!]) {
+    link.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    expect(click(link).defaultPrevented).toBe(true);
+  }
+  doc!.dispatchEvent(new MouseEvent('mouseout', { bubbles: true }));
+  expect(followed).toEqual([['/home/u/docs/sub/其.md', '标']]);
+  expect(hovered).toEqual(['/home/u/docs/sub/其.md', null, null, null]);
+  expect(hostMessages).toEqual([]);
+  wrapper.unmount();
+});
