@@ -1,5 +1,6 @@
 // How the page's Markdown is parsed and rendered: one configuration, used by the one renderer.
 import MarkdownIt from 'markdown-it';
+import { frontMatterPlugin } from './frontMatter';
 import { slugifyHeading, type SlugCounts } from './slug';
 
 /** Per-document render state: all runs of one document number their headings together. */
@@ -27,5 +28,6 @@ export function createEngine(): MarkdownIt {
     heading.attrSet('id', slugifyHeading(sourceText, env.slugCounts));
     return self.renderToken(tokens, index, options);
   };
+  md.use(frontMatterPlugin);
   return md;
 }

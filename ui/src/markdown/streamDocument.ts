@@ -15,6 +15,7 @@ import type MarkdownIt from 'markdown-it';
 import type { Token } from 'markdown-it';
 import type StateBlock from 'markdown-it/lib/rules_block/state_block.mjs';
 import { createEngine, createRenderEnv, type RenderEnv } from './engine';
+import { readFrontMatter, type FrontMatterSyntax } from './frontMatter';
 import { fenceLanguage, highlightCode } from './highlight';
 import { headingEntry, type TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
@@ -122,7 +123,15 @@ class DocumentStream {
       const token = tokens[index]!;
       if (token.type === 'fence') {
         this.endRun();
-        this.blocks.push(this.codeBlock(token));
+        const info = token.info ? this.md.utils.unescapeAll(token.info) : '';
+        this.blocks.push(this.codeBlock(fenceLanguage(info), token.content));
+        index += 1;
+      } else if (
+        token.type === 'front_matter' &&
+        readFrontMatter(token.info as FrontMatterSyntax, token.content) === null
+      ) {
+        this.endRun();
+        this.blocks.push(this.codeBlock(token.info, token.content));
         index += 1;
       } else if (token.type === 'table_open') {
         this.endRun();
@@ -174,10 +183,8 @@ class DocumentStream {
     this.runOpen = false;
   }
 
-  private codeBlock(fence: Token): RawBlock {
-    const info = fence.info ? this.md.utils.unescapeAll(fence.info) : '';
-    const content = fence.content.endsWith('\n') ? fence.content.slice(0, -1) : fence.content;
-    const lang = fenceLanguage(info);
+  private codeBlock(lang: string, source: string): RawBlock {
+    const content = source.endsWith('\n') ? source.slice(0, -1) : source;
     return { kind: 'code', lang, content, highlighted: highlightCode(content, lang) };
   }
 

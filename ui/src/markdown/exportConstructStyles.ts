@@ -1,0 +1,9 @@
+// The printed page's rules for the constructs beyond plain CommonMark (front matter, task
+// lists, footnotes, alerts, aligned columns). Fixed light colours, like the rest of the print
+// style; starts and ends with a line break.
+export const CONSTRUCT_EXPORT_STYLES = `
+.export-doc .md-front-matter { margin: 0 0 1em; padding: 4px 10px; border: 1px solid #e2e8f0; border-radius: 6px; color: #64748b; font-size: 9pt; }
+.export-doc .md-front-matter > summary { list-style: none; }
+.export-doc .md-front-matter > summary::after { content: '文档属性'; font-weight: 600; }
+.export-doc .md-front-matter th, .export-doc .md-front-matter td { padding: 2px 12px 2px 0; text-align: left; vertical-align: top; white-space: pre-wrap; }
+`;
