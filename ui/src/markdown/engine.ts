@@ -2,6 +2,7 @@
 import MarkdownIt from 'markdown-it';
 import { frontMatterPlugin } from './frontMatter';
 import { slugifyHeading, type SlugCounts } from './slug';
+import { taskListPlugin } from './taskLists';
 
 /** Per-document render state: all runs of one document number their headings together. */
 export interface RenderEnv {
@@ -29,5 +30,6 @@ export function createEngine(): MarkdownIt {
     return self.renderToken(tokens, index, options);
   };
   md.use(frontMatterPlugin);
+  md.use(taskListPlugin);
   return md;
 }

@@ -6,4 +6,6 @@ export const CONSTRUCT_EXPORT_STYLES = `
 .export-doc .md-front-matter > summary { list-style: none; }
 .export-doc .md-front-matter > summary::after { content: '文档属性'; font-weight: 600; }
 .export-doc .md-front-matter th, .export-doc .md-front-matter td { padding: 2px 12px 2px 0; text-align: left; vertical-align: top; white-space: pre-wrap; }
+.export-doc li.md-task-item { list-style: none; }
+.export-doc .md-task-box { margin: 0 0.45em 0 -1.35em; vertical-align: -0.1em; }
 `;
