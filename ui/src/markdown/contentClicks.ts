@@ -1,11 +1,13 @@
-// Clicks in rendered content. A document can never launch a program: in-page anchors scroll,
-// links to other documents open them in the reader, web and mail links go to the desktop's
-// default program, and every other link is ignored.
+// Clicks in rendered content. A document can never launch a program: in-page anchors scroll
+// within their own view, links to other documents open them in the reader, web and mail links
+// go to the desktop's default program, and every other link is ignored.
 import type { InjectionKey } from 'vue';
 import { isDesktopShell } from '@/ipc/channel';
 import { openUrl } from '@/ipc/shell';
 import { documentLinkTarget, type LinkTarget } from '@/links/documentLinkTarget';
 import { resolveDocumentRelativePath } from '@/paths/pagePaths';
+import { elementById } from './elementById';
+import { decodePercentEscapes } from './percentDecode';
 
 /** What content needs to follow links to documents: given by the reader view around it. */
 export interface ContentLinks {
@@ -35,6 +37,20 @@ function targetElement(target: EventTarget | null): Element | null {
   return null;
 }
 
+/**
+ * An in-page link (a footnote, its way back, a heading) moves within the reader view it is in:
+ * the views of other tabs stay in the page behind it with the same ids, so the web view's
+ * own jump could land in one of them. An empty link does nothing.
+ */
+function jumpWithinView(link: Element, event: MouseEvent): void {
+  const fragment = decodePercentEscapes((link.getAttribute('href') ?? '').trim().slice(1));
+  if (fragment === '') return;
+  event.preventDefault();
+  event.stopPropagation();
+  const view = link.closest('.markdown-reader') ?? link.ownerDocument;
+  elementById(view, fragment)?.scrollIntoView?.({ block: 'start' });
+}
+
 function linkAt(event: Event): Element | null {
   return targetElement(event.target)?.closest('a, area') ?? null;
 }
@@ -49,8 +65,10 @@ export function handleContentClick(event: MouseEvent, links?: ContentLinks | nul
   const link = linkAt(event);
   if (!link) return;
   const target = targetOf(link, links);
-  // Empty and in-page links keep the web view's own jump to the element with that id.
-  if (target.kind === 'in-page') return;
+  if (target.kind === 'in-page') {
+    jumpWithinView(link, event);
+    return;
+  }
   event.preventDefault();
   event.stopPropagation();
   if (target.kind === 'external') openExternally(target.url);

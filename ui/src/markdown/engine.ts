@@ -1,11 +1,12 @@
 // How the page's Markdown is parsed and rendered: one configuration, used by the one renderer.
 import MarkdownIt from 'markdown-it';
+import { footnotesPlugin, type FootnoteEnv } from './footnotes';
 import { frontMatterPlugin } from './frontMatter';
 import { slugifyHeading, type SlugCounts } from './slug';
 import { taskListPlugin } from './taskLists';
 
 /** Per-document render state: all runs of one document number their headings together. */
-export interface RenderEnv {
+export interface RenderEnv extends FootnoteEnv {
   slugCounts: SlugCounts;
 }
 
@@ -31,5 +32,6 @@ export function createEngine(): MarkdownIt {
   };
   md.use(frontMatterPlugin);
   md.use(taskListPlugin);
+  md.use(footnotesPlugin);
   return md;
 }

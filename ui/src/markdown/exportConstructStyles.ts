@@ -8,4 +8,6 @@ export const CONSTRUCT_EXPORT_STYLES = `
 .export-doc .md-front-matter th, .export-doc .md-front-matter td { padding: 2px 12px 2px 0; text-align: left; vertical-align: top; white-space: pre-wrap; }
 .export-doc li.md-task-item { list-style: none; }
 .export-doc .md-task-box { margin: 0 0.45em 0 -1.35em; vertical-align: -0.1em; }
+.export-doc .footnote-ref a, .export-doc .footnote-backref { text-decoration: none; }
+.export-doc .footnotes { color: #475569; font-size: 9.5pt; }
 `;

@@ -115,7 +115,10 @@ class DocumentStream {
     // An empty source makes the core's block step a no-op; the inline steps see these tokens.
     const inline = new md.core.State('', md, this.env);
     inline.tokens = tokens;
+    this.env.lastBatch = last;
     md.core.process(inline);
+    // Rules that add to the stream (the footnotes at the end) may have replaced it.
+    tokens = inline.tokens;
     this.collectHeadings(tokens);
 
     let index = 0;
