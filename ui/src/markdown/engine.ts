@@ -1,5 +1,6 @@
 // How the page's Markdown is parsed and rendered: one configuration, used by the one renderer.
 import MarkdownIt from 'markdown-it';
+import { alertsPlugin } from './alerts';
 import { footnotesPlugin, type FootnoteEnv } from './footnotes';
 import { frontMatterPlugin } from './frontMatter';
 import { slugifyHeading, type SlugCounts } from './slug';
@@ -33,5 +34,6 @@ export function createEngine(): MarkdownIt {
   md.use(frontMatterPlugin);
   md.use(taskListPlugin);
   md.use(footnotesPlugin);
+  md.use(alertsPlugin);
   return md;
 }

@@ -10,4 +10,14 @@ export const CONSTRUCT_EXPORT_STYLES = `
 .export-doc .md-task-box { margin: 0 0.45em 0 -1.35em; vertical-align: -0.1em; }
 .export-doc .footnote-ref a, .export-doc .footnote-backref { text-decoration: none; }
 .export-doc .footnotes { color: #475569; font-size: 9.5pt; }
+.export-doc .md-alert { margin: 1em 0; padding: 2px 0 2px 12px; border-left: 4px solid #0969da; page-break-inside: avoid; break-inside: avoid-page; }
+.export-doc .md-alert-title { margin: 0.4em 0; font-weight: 600; color: #0969da; text-indent: 0; }
+.export-doc .md-alert-tip { border-left-color: #1a7f37; }
+.export-doc .md-alert-tip .md-alert-title { color: #1a7f37; }
+.export-doc .md-alert-important { border-left-color: #8250df; }
+.export-doc .md-alert-important .md-alert-title { color: #8250df; }
+.export-doc .md-alert-warning { border-left-color: #9a6700; }
+.export-doc .md-alert-warning .md-alert-title { color: #9a6700; }
+.export-doc .md-alert-caution { border-left-color: #cf222e; }
+.export-doc .md-alert-caution .md-alert-title { color: #cf222e; }
 `;
