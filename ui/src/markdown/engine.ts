@@ -1,6 +1,8 @@
 // How the page's Markdown is parsed and rendered: one configuration, used by the one renderer.
 import MarkdownIt from 'markdown-it';
+import emojiPlugin from 'markdown-it-emoji/lib/bare.mjs';
 import { alertsPlugin } from './alerts';
+import { EMOJI_SHORTCODES } from './emojiShortcodes';
 import { footnotesPlugin, type FootnoteEnv } from './footnotes';
 import { frontMatterPlugin } from './frontMatter';
 import { slugifyHeading, type SlugCounts } from './slug';
@@ -35,5 +37,7 @@ export function createEngine(): MarkdownIt {
   md.use(taskListPlugin);
   md.use(footnotesPlugin);
   md.use(alertsPlugin);
+  // Shortcodes (:smile:) only: text smileys such as :) stay as written.
+  md.use(emojiPlugin, { defs: EMOJI_SHORTCODES, shortcuts: {}, enabled: [] });
   return md;
 }

@@ -15,7 +15,8 @@ function plainText(token: Token): string {
   if (!token.children) return token.content;
   let text = '';
   for (const child of token.children) {
-    if (child.type === 'text' || child.type === 'code_inline') text += child.content;
+    if (child.type === 'text' || child.type === 'code_inline' || child.type === 'emoji')
+      text += child.content;
     else if (child.children) text += plainText(child);
   }
   return text;

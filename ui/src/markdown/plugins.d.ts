@@ -5,14 +5,12 @@ declare module 'markdown-it-footnote' {
   export default plugin;
 }
 
-declare module 'markdown-it-emoji' {
+declare module 'markdown-it-emoji/lib/bare.mjs' {
   import type { PluginWithOptions } from 'markdown-it';
-  export interface EmojiOptions {
-    defs?: Record<string, string>;
-    enabled?: string[];
-    shortcuts?: Record<string, string | string[]>;
-  }
-  export const light: PluginWithOptions<EmojiOptions>;
-  export const full: PluginWithOptions<EmojiOptions>;
-  export const bare: PluginWithOptions<EmojiOptions>;
+  const plugin: PluginWithOptions<{
+    defs: Readonly<Record<string, string>>;
+    shortcuts: Record<string, string | string[]>;
+    enabled: string[];
+  }>;
+  export default plugin;
 }
