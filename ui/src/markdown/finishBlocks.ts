@@ -55,6 +55,7 @@ export function finishBlocks(
       const rows: TableRow[] = block.rows.map((row) => ({
         header: row.header,
         cells: row.cells.map((cell) => (block.plain ? plain[next++]! : finishAlone(cell, mdFilePath))),
+        ...(row.align ? { align: row.align } : {}),
       }));
       blocks.push({ kind: 'table', rows });
       run.block = null;

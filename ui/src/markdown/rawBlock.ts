@@ -1,11 +1,14 @@
 // What the streaming renderer hands to the page: blocks rendered and highlighted but not yet
 // sanitised (sanitising needs a DOM, which a worker does not have).
 import type { TocEntry } from './outline';
+import type { CellAlign } from './tableTokens';
 
 export interface RawTableRow {
   header: boolean;
   /** Unsanitised HTML of each cell's inline content. */
   cells: string[];
+  /** Each cell's alignment, in a table with an aligned column. */
+  align?: CellAlign[];
 }
 
 /**

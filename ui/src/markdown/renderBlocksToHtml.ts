@@ -9,7 +9,11 @@ const OPEN_FRONT_MATTER = '<details class="md-front-matter" open="">';
 
 function rowHtml(row: TableRow): string {
   const tag = row.header ? 'th' : 'td';
-  return `<tr>${row.cells.map((cell) => `<${tag}>${cell}</${tag}>`).join('')}</tr>`;
+  const open = (index: number) => {
+    const align = row.align?.[index] ?? '';
+    return align === '' ? `<${tag}>` : `<${tag} style="text-align: ${align};">`;
+  };
+  return `<tr>${row.cells.map((cell, index) => `${open(index)}${cell}</${tag}>`).join('')}</tr>`;
 }
 
 function tableHtml(rows: TableRow[]): string {

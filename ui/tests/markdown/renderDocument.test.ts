@@ -45,20 +45,30 @@ describe('block extraction', () => {
     expect(blocks[0]).toMatchObject({ kind: 'code', lang, content });
   });
 
-  test('tables keep inline formatting and links, lose alignment, and drop empty rows', () => {
+  test('tables keep inline formatting, links and column alignment, and drop empty rows', () => {
     const blocks = renderDocumentBlocks(
-      '| **A** | B |\n|:--|--:|\n| `c` | [d](https://e.example) |\n| *f* |  |\n',
+      '| **A** | B | C |\n|:--|--:|---|\n| `c` | [d](https://e.example) | e |\n| *f* |  | |\n',
     );
+    const align = ['left', 'right', ''];
     expect(blocks).toEqual([
       {
         kind: 'table',
         rows: [
-          { header: true, cells: ['<strong>A</strong>', 'B'] },
-          { header: false, cells: ['<code>c</code>', '<a href="https://e.example">d</a>'] },
-          { header: false, cells: ['<em>f</em>', ''] },
+          { header: true, cells: ['<strong>A</strong>', 'B', 'C'], align },
+          { header: false, cells: ['<code>c</code>', '<a href="https://e.example">d</a>', 'e'], align },
+          { header: false, cells: ['<em>f</em>', '', ''], align },
         ],
       },
     ]);
+  });
+
+  test.each([
+    ['no alignment at all', '|---|---|', undefined],
+    ['centred', '|:-:|---|', ['center', '']],
+    ['right', '| --: | :-- |', ['right', 'left']],
+  ])('a delimiter row with %s', (_name, delimiter, align) => {
+    const [block] = renderDocumentBlocks(`| a | b |\n${delimiter}\n| 1 | 2 |\n`);
+    expect(block?.kind === 'table' && block.rows.map((row) => row.align)).toEqual([align, align]);
   });
 
   test('a table inside a list item is lifted out', () => {
