@@ -4,6 +4,8 @@
 import { rewriteImageSources } from '@/markdown/imageSources';
 import { renderBlocksToHtml } from '@/markdown/renderBlocksToHtml';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
+import { drawDiagramsHtml } from '@/markdown/drawDiagrams';
+import { typesetMathHtml } from '@/markdown/typesetMath';
 import { composeExportDocument, defaultPdfPath, exportTitle } from './exportDocument';
 import {
   animateExportPercent,
@@ -91,7 +93,7 @@ export async function exportToPdf(
     setExportPercent(12);
     await wait(16);
     // After the wait, so the bar is painted before the rendering holds the page's one thread.
-    const body = exportBody(request);
+    const body = await drawDiagramsHtml(await typesetMathHtml(exportBody(request)));
     setExportPercent(38);
     const html = composeExportDocument(
       exportTitle(request.mdPath),

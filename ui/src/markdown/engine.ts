@@ -4,7 +4,9 @@ import emojiPlugin from 'markdown-it-emoji/lib/bare.mjs';
 import { alertsPlugin } from './alerts';
 import { EMOJI_SHORTCODES } from './emojiShortcodes';
 import { footnotesPlugin, type FootnoteEnv } from './footnotes';
+import { diagramPlugin } from './diagramSyntax';
 import { frontMatterPlugin } from './frontMatter';
+import { mathPlugin } from './mathSyntax';
 import { slugifyHeading, type SlugCounts } from './slug';
 import { taskListPlugin } from './taskLists';
 
@@ -37,6 +39,8 @@ export function createEngine(): MarkdownIt {
   md.use(taskListPlugin);
   md.use(footnotesPlugin);
   md.use(alertsPlugin);
+  md.use(mathPlugin);
+  md.use(diagramPlugin);
   // Shortcodes (:smile:) only: text smileys such as :) stay as written.
   md.use(emojiPlugin, { defs: EMOJI_SHORTCODES, shortcuts: {}, enabled: [] });
   return md;

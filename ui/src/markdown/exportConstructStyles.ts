@@ -20,4 +20,10 @@ export const CONSTRUCT_EXPORT_STYLES = `
 .export-doc .md-alert-warning .md-alert-title { color: #9a6700; }
 .export-doc .md-alert-caution { border-left-color: #cf222e; }
 .export-doc .md-alert-caution .md-alert-title { color: #cf222e; }
+.export-doc div.md-math, .export-doc span.md-math-display { display: block; margin: 0.75em 0; text-align: center; text-indent: 0; }
+.export-doc .md-math-error { color: #b42318; font-family: Consolas, "JetBrains Mono", monospace; font-size: 0.9em; white-space: pre-wrap; }
+.export-doc .md-diagram { margin: 1em 0; text-align: center; text-indent: 0; page-break-inside: avoid; break-inside: avoid-page; }
+.export-doc .md-diagram:not([data-drawn]), .export-doc .md-diagram-source { white-space: pre; text-align: left; font-family: Consolas, "JetBrains Mono", monospace; font-size: 8.5pt; }
+.export-doc .md-diagram svg { max-width: 100%; height: auto; }
+.export-doc .md-diagram-error { color: #b42318; text-indent: 0; }
 `;
