@@ -86,8 +86,8 @@ const DIAGRAM_CONFIG = {
   FORBID_ATTR: [...FORBIDDEN_ATTRIBUTES, 'href', 'xlink:href', 'src'],
 };
 
-/** A stylesheet that could load something or reach outside the drawing. */
-const LOADING_STYLE = /@import|url\s*\(|expression\s*\(/i;
+/** A stylesheet that could load something: a reference within the drawing (`url(#id)`) is fine. */
+const LOADING_STYLE = /@import|url\s*\(\s*(?!['"]?#)|expression\s*\(|\\/i;
 
 /**
  * Sanitised SVG from the diagram library (never a document's own markup): SVG elements only,

@@ -76,6 +76,15 @@ describe('the drawing’s sanitiser', () => {
       ),
     );
     expect(clean).toContain('<style>#d1 .node rect { fill: #eee; }</style>');
+    const gradient = sanitizeDiagramSvg(svg('<style>#d1 .edge { fill: url(#d1-gradient); }</style>'));
+    expect(gradient).toContain('url(#d1-gradient)');
+    for (const loading of [
+      'url(https://example.com/a.png)',
+      "url('//example.com/a')",
+      'u\\72l(https://example.com)',
+    ]) {
+      expect(sanitizeDiagramSvg(svg(`<style>#d1 { fill: ${loading}; }</style>`))).not.toContain('<style');
+    }
     expect(clean).toContain('<text x="1" y="2">节点 A</text>');
   });
 });
