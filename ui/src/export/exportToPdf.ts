@@ -21,6 +21,8 @@ export interface PdfExportRequest {
   mdPath: string;
   markdown: string;
   flushParagraph: boolean;
+  /** Whether single line breaks are kept; unset, they are. */
+  keepLineBreaks?: boolean;
 }
 
 export type PdfExportResult = { status: 'success'; outputPath: string } | { status: 'cancelled' };
@@ -54,7 +56,9 @@ function utf8Length(text: string): number {
 /** The body in its string form, local images as file URLs for the printing browser. */
 export function exportBody(request: PdfExportRequest): string {
   return rewriteImageSources(
-    renderBlocksToHtml(renderDocumentBlocks(request.markdown)),
+    renderBlocksToHtml(
+      renderDocumentBlocks(request.markdown, undefined, { keepLineBreaks: request.keepLineBreaks ?? true }),
+    ),
     request.mdPath,
     'export',
   );

@@ -6,6 +6,7 @@ import { EMOJI_SHORTCODES } from './emojiShortcodes';
 import { footnotesPlugin, type FootnoteEnv } from './footnotes';
 import { diagramPlugin } from './diagramSyntax';
 import { frontMatterPlugin } from './frontMatter';
+import { DEFAULT_RENDER_OPTIONS, joinLinesPlugin, type RenderOptions } from './lineBreaks';
 import { mathPlugin } from './mathSyntax';
 import { slugifyHeading, type SlugCounts } from './slug';
 import { taskListPlugin } from './taskLists';
@@ -20,11 +21,11 @@ export function createRenderEnv(): RenderEnv {
 }
 
 /** A new engine with the page's settings (the renderer adds its hand-over rule to its own). */
-export function createEngine(): MarkdownIt {
+export function createEngine(options: RenderOptions = DEFAULT_RENDER_OPTIONS): MarkdownIt {
   const md = new MarkdownIt('default', {
     html: true,
     linkify: true,
-    breaks: true,
+    breaks: options.keepLineBreaks,
     typographer: false,
     xhtmlOut: false,
   });
@@ -35,6 +36,7 @@ export function createEngine(): MarkdownIt {
     heading.attrSet('id', slugifyHeading(sourceText, env.slugCounts));
     return self.renderToken(tokens, index, options);
   };
+  if (!options.keepLineBreaks) md.use(joinLinesPlugin);
   md.use(frontMatterPlugin);
   md.use(taskListPlugin);
   md.use(footnotesPlugin);

@@ -17,6 +17,7 @@ import type StateBlock from 'markdown-it/lib/rules_block/state_block.mjs';
 import { createEngine, createRenderEnv, type RenderEnv } from './engine';
 import { readFrontMatter, type FrontMatterSyntax } from './frontMatter';
 import { fenceLanguage, highlightCode } from './highlight';
+import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { headingEntry, type TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
 import { collectTable } from './tableTokens';
@@ -35,11 +36,14 @@ interface BlockStartListener {
 }
 
 let listener: BlockStartListener | null = null;
-let engine: MarkdownIt | null = null;
+/** One engine per setting of the options, made on first use. */
+const engines = new Map<string, MarkdownIt>();
 
-function streamingEngine(): MarkdownIt {
-  if (engine) return engine;
-  const md = createEngine();
+function streamingEngine(options: RenderOptions): MarkdownIt {
+  const key = JSON.stringify(options);
+  const made = engines.get(key);
+  if (made) return made;
+  const md = createEngine(options);
   const firstRule = (md.block.ruler as unknown as { __rules__: { name: string }[] }).__rules__[0]!.name;
   md.block.ruler.before(firstRule, 'lorvane_hand_over', (state, startLine) => {
     if (state.level === 0 && state.blkIndent === 0 && state.parentType === 'root') {
@@ -47,7 +51,7 @@ function streamingEngine(): MarkdownIt {
     }
     return false;
   });
-  engine = md;
+  engines.set(key, md);
   return md;
 }
 
@@ -60,7 +64,7 @@ function hasRawHtml(tokens: readonly Token[]): boolean {
 }
 
 class DocumentStream {
-  private readonly md = streamingEngine();
+  private readonly md: MarkdownIt;
   private readonly env: RenderEnv = createRenderEnv();
   private readonly headingCounts = new Map<string, number>();
   private run: Token[] = [];
@@ -75,7 +79,10 @@ class DocumentStream {
   constructor(
     private readonly emit: (batch: RenderBatch) => void,
     private readonly streaming: boolean,
-  ) {}
+    options: RenderOptions,
+  ) {
+    this.md = streamingEngine(options);
+  }
 
   render(markdown: string): void {
     const md = this.md;
@@ -209,6 +216,10 @@ class DocumentStream {
  * Renders `markdown` and hands the blocks to `emit` in order, in batches; the last batch has
  * `done` set. Synchronous: in a worker, batches go out while the parse goes on.
  */
-export function streamDocumentBlocks(markdown: string, emit: (batch: RenderBatch) => void): void {
-  new DocumentStream(emit, !POSSIBLE_REFERENCE.test(markdown)).render(markdown);
+export function streamDocumentBlocks(
+  markdown: string,
+  emit: (batch: RenderBatch) => void,
+  options: RenderOptions = DEFAULT_RENDER_OPTIONS,
+): void {
+  new DocumentStream(emit, !POSSIBLE_REFERENCE.test(markdown), options).render(markdown);
 }

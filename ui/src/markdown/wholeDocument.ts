@@ -2,6 +2,7 @@
 // run of HTML joined again. Needs no DOM, like the renderer itself.
 import type { TocEntry } from './outline';
 import type { RawBlock } from './rawBlock';
+import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { streamDocumentBlocks } from './streamDocument';
 
 export interface WholeDocument {
@@ -10,21 +11,28 @@ export interface WholeDocument {
 }
 
 /** Every block of `markdown`, in order, with no html block left unfinished. */
-export function collectDocument(markdown: string): WholeDocument {
+export function collectDocument(
+  markdown: string,
+  options: RenderOptions = DEFAULT_RENDER_OPTIONS,
+): WholeDocument {
   const blocks: RawBlock[] = [];
   const outline: TocEntry[] = [];
-  streamDocumentBlocks(markdown, (batch) => {
-    for (const block of batch.blocks) {
-      const last = blocks.at(-1);
-      if (block.kind === 'html' && block.continues && last?.kind === 'html') {
-        // A piece is cut only from a plain run, and a plain run stays plain when joined.
-        blocks[blocks.length - 1] = { ...last, html: last.html + block.html, unfinished: block.unfinished };
-      } else {
-        blocks.push(block);
+  streamDocumentBlocks(
+    markdown,
+    (batch) => {
+      for (const block of batch.blocks) {
+        const last = blocks.at(-1);
+        if (block.kind === 'html' && block.continues && last?.kind === 'html') {
+          // A piece is cut only from a plain run, and a plain run stays plain when joined.
+          blocks[blocks.length - 1] = { ...last, html: last.html + block.html, unfinished: block.unfinished };
+        } else {
+          blocks.push(block);
+        }
       }
-    }
-    outline.push(...batch.outline);
-  });
+      outline.push(...batch.outline);
+    },
+    options,
+  );
   return { blocks, outline };
 }
 

@@ -13,6 +13,7 @@ export interface MenuActions {
   toggleToc(): void;
   setColorTheme(themeId: string): void;
   toggleFlushParagraph(): void;
+  toggleKeepLineBreaks(): void;
   toggleCareMode(): void;
   zoomIn(): void;
   zoomOut(): void;
@@ -45,6 +46,7 @@ const SIMPLE_COMMANDS: Record<string, (actions: MenuActions) => void> = {
   'view-zoom-out': (a) => a.zoomOut(),
   'view-zoom-reset': (a) => a.zoomReset(),
   'theme-flush-paragraph': (a) => a.toggleFlushParagraph(),
+  'theme-keep-line-breaks': (a) => a.toggleKeepLineBreaks(),
   'view-care-mode': (a) => a.toggleCareMode(),
   'help-website': (a) => a.openWebsite(),
 };

@@ -9,6 +9,7 @@ export interface MenuSectionsState {
   exportBusy: boolean;
   careMode: boolean;
   flushParagraph: boolean;
+  keepLineBreaks: boolean;
   colorTheme: string;
   themes: readonly { id: string; label: string }[];
 }
@@ -54,6 +55,7 @@ export function menuSections(state: MenuSectionsState): MenuSection[] {
           checked: theme.id === state.colorTheme,
         })),
         { id: 'theme-flush-paragraph', label: '顶格段落', checked: state.flushParagraph },
+        { id: 'theme-keep-line-breaks', label: '保留单个换行', checked: state.keepLineBreaks },
       ],
     },
     { title: '帮助', items: [{ id: 'help-website', label: '访问 Lorvane 官网' }] },

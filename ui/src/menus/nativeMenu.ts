@@ -11,12 +11,14 @@ export interface MenuState {
   readerWidth: string;
   colorTheme: string;
   flushParagraph: boolean;
+  keepLineBreaks: boolean;
   careMode: boolean;
 }
 
 export const READER_WIDTH_PREFIX = 'reader-width-';
 export const RECENT_PREFIX = 'recent-';
 const FLUSH_ID = 'theme-flush-paragraph';
+const LINE_BREAKS_ID = 'theme-keep-line-breaks';
 const CARE_ID = 'view-care-mode';
 
 // File names are shown whole up to this many characters; the shell refuses very long labels.
@@ -66,6 +68,7 @@ export function nativeMenuChecks(state: Omit<MenuState, 'hasOpenTab'>): Record<s
   for (const mode of READER_WIDTHS) checks[READER_WIDTH_PREFIX + mode.id] = mode.id === width;
   for (const t of COLOR_THEMES) checks[COLOR_THEME_PREFIX + t.id] = t.id === theme;
   checks[FLUSH_ID] = state.flushParagraph;
+  checks[LINE_BREAKS_ID] = state.keepLineBreaks;
   checks[CARE_ID] = state.careMode;
   return checks;
 }
@@ -128,6 +131,7 @@ export function buildNativeMenu(state: MenuState, recent: readonly string[]): Na
         ),
         separator,
         check(FLUSH_ID, '顶格段落', state.flushParagraph),
+        check(LINE_BREAKS_ID, '保留单个换行', state.keepLineBreaks),
       ]),
       check(CARE_ID, '关怀模式', state.careMode, 'Ctrl+Shift+H'),
       disabled('view-reading-settings', '阅读设置…'),

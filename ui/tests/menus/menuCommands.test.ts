@@ -39,6 +39,7 @@ describe('the in-page menu', () => {
     exportBusy: false,
     careMode: true,
     flushParagraph: false,
+    keepLineBreaks: true,
     colorTheme: 'forest',
     themes: [
       { id: 'light', label: '浅色' },
