@@ -1,13 +1,13 @@
 // Clicks in rendered content. A document can never launch a program: in-page anchors scroll
-// within their own view, links to other documents open them in the reader, web and mail links
-// go to the desktop's default program, and every other link is ignored.
+// within their own view, links to other documents open them in the reader, and every other
+// link is handed to the services, which send web and mail links to the desktop's default
+// program and drop the rest.
 import type { InjectionKey } from 'vue';
-import { isDesktopShell } from '@/ipc/channel';
-import { openUrl } from '@/ipc/shell';
 import { documentLinkTarget, type LinkTarget } from '@/links/documentLinkTarget';
 import { resolveDocumentRelativePath } from '@/paths/pagePaths';
 import { elementById } from './elementById';
 import { decodePercentEscapes } from './percentDecode';
+import { markdownServices } from './services';
 
 /** What content needs to follow links to documents: given by the reader view around it. */
 export interface ContentLinks {
@@ -17,19 +17,6 @@ export interface ContentLinks {
 }
 
 export const CONTENT_LINKS: InjectionKey<ContentLinks> = Symbol('content links');
-
-// Taken at load, before any document is rendered (see findInPage.ts).
-const openWindow: ((url: string, target: string, features: string) => unknown) | null =
-  typeof window === 'undefined' ? null : window.open.bind(window);
-
-function openExternally(url: string): void {
-  if (isDesktopShell()) {
-    // A failure of the opener service is not shown to the reader.
-    openUrl(url).catch(() => {});
-    return;
-  }
-  openWindow?.(url, '_blank', 'noopener,noreferrer');
-}
 
 function targetElement(target: EventTarget | null): Element | null {
   if (target instanceof Element) return target;
@@ -71,7 +58,7 @@ export function handleContentClick(event: MouseEvent, links?: ContentLinks | nul
   }
   event.preventDefault();
   event.stopPropagation();
-  if (target.kind === 'external') openExternally(target.url);
+  if (target.kind === 'external') markdownServices().openLink(target.url);
   else if (target.kind === 'document') links?.follow(target.path, target.fragment);
 }
 

@@ -1,8 +1,10 @@
 // What the reader's root needs from outside the page: the host's commands, the shell's
 // dialogs and the clipboard. Tests hand the store their own.
+import { writeClipboard } from '@/ipc/clipboard';
 import { command } from '@/ipc/commands';
 import type { PathMetadata, TextFileResult } from '@/ipc/records';
 import { dialogs, openUrl, windowOps } from '@/ipc/shell';
+import { DOCUMENT_FILE_FILTER } from '@/paths/documentFiles';
 
 export interface ReaderServices {
   readTextFile(path: string): Promise<TextFileResult>;
@@ -18,10 +20,7 @@ export interface ReaderServices {
   newTabId(): string;
 }
 
-export const MARKDOWN_FILE_FILTER = { name: 'Markdown', extensions: ['md', 'markdown', 'txt'] };
-
 // Taken at load (see markdown/findInPage.ts for why globals are never looked up later).
-const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard;
 const randomBytes =
   typeof crypto !== 'undefined' && typeof crypto.getRandomValues === 'function'
     ? crypto.getRandomValues.bind(crypto)
@@ -43,11 +42,8 @@ export const hostReaderServices: ReaderServices = {
   pathMetadata: (path) => command('path_metadata', { path }),
   openPathExternal: (path) => command('open_path_external', { path }),
   takeLaunchFile: () => command('take_launch_file'),
-  chooseMarkdownFile: () => dialogs.openFile([MARKDOWN_FILE_FILTER]),
-  writeClipboard: async (text) => {
-    if (!clipboard) throw new Error('剪贴板不可用');
-    await clipboard.writeText(text);
-  },
+  chooseMarkdownFile: () => dialogs.openFile([DOCUMENT_FILE_FILTER]),
+  writeClipboard,
   isFullscreen: () => windowOps.isFullscreen(),
   setFullscreen: (fullscreen) => windowOps.setFullscreen(fullscreen),
   openUrl,
