@@ -3,7 +3,7 @@
 // link is handed to the services, which send web and mail links to the desktop's default
 // program and drop the rest.
 import type { InjectionKey } from 'vue';
-import { documentLinkTarget, type LinkTarget } from '@/links/documentLinkTarget';
+import { documentLinkTarget, type LinkTarget } from './documentLinkTarget';
 import { resolveDocumentRelativePath } from '@/paths/pagePaths';
 import { elementById } from './elementById';
 import { decodePercentEscapes } from './percentDecode';

@@ -2,7 +2,7 @@
 // move the reader; web and mail links go to the desktop's default program; everything else
 // (folders, other local files, file: URLs, other schemes) does nothing.
 import { DOCUMENT_LINK_SCHEMES, hasScheme } from '@/ipc/linkSchemes';
-import { decodePercentEscapes } from '@/markdown/percentDecode';
+import { decodePercentEscapes } from './percentDecode';
 
 export type LinkTarget =
   /** An empty or `#…` link: the web view's own jump within the document. */

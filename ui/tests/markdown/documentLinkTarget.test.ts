@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { documentLinkTarget } from '@/links/documentLinkTarget';
+import { documentLinkTarget } from '@/markdown/documentLinkTarget';
 import { posixPaths, windowsPaths } from '@/paths/pagePaths';
 
 const DOC = '/home/u/文档/guide/index.md';

@@ -62,6 +62,7 @@ describe('installed shortcuts', () => {
       exportBusy: false,
       careMode: false,
       flushParagraph: false,
+      keepLineBreaks: true,
       colorTheme: 'system',
       readerWidth: 'fit',
     });
