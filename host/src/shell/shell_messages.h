@@ -85,6 +85,7 @@ inline constexpr std::string_view kMessageFailedPrefix = "消息处理失败: ";
 // Why the window could not start; printed by the program after its own failure message.
 inline constexpr const char* kNoDisplay = "无法连接到图形显示（DISPLAY 未设置或不可用）";
 inline constexpr const char* kNoWebView = "无法创建网页视图";
+inline constexpr const char* kHandOverFailed = "无法把文件交给已在运行的 Lorvane 窗口";
 
 // The desktop refused to open something without saying why.
 inline constexpr const char* kUnknownOpenerError = "未知错误";

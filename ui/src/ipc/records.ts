@@ -9,6 +9,9 @@ export interface TextFileResult {
 export interface PathMetadata {
   is_file: boolean;
   is_dir: boolean;
+  /** A file's size in bytes and the time of its last change (ms since 1970), when readable. */
+  size?: number;
+  modified_ms?: number;
 }
 
 export interface WorkspaceNode {

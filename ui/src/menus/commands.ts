@@ -24,6 +24,11 @@ export interface CommandActions {
   toggleFullscreen(): void;
   openWebsite(): void;
   exportPdf(): void;
+  reloadDocument(): void;
+  nextTab(): void;
+  previousTab(): void;
+  scrollToDocumentStart(): void;
+  scrollToDocumentEnd(): void;
 }
 
 /** What the commands' rules look at. */
@@ -37,6 +42,8 @@ export interface CommandState {
   keepLineBreaks: boolean;
   colorTheme: string;
   readerWidth: string;
+  /** A modal overlay is up: no key runs a command and the window menu is insensitive. */
+  blocked?: boolean;
 }
 
 export interface Command {
@@ -146,8 +153,46 @@ const commands: Command[] = [
     run: (a) => a.toggleKeepLineBreaks(),
   },
   { id: 'help-website', label: '访问 Lorvane 官网', run: (a) => a.openWebsite() },
+  // After "稍后" on a change prompt, the way to read the file again.
+  {
+    id: 'file-reload',
+    label: '重新加载',
+    accelerator: 'F5',
+    enabled: (s) => s.hasActiveTab,
+    run: (a) => a.reloadDocument(),
+  },
+  // Keys of their own, in no menu.
+  {
+    id: 'view-next-tab',
+    label: '下一个标签页',
+    accelerator: 'Ctrl+Tab',
+    otherKeys: ['Ctrl+PageDown'],
+    enabled: (s) => s.hasActiveTab,
+    run: (a) => a.nextTab(),
+  },
+  {
+    id: 'view-previous-tab',
+    label: '上一个标签页',
+    accelerator: 'Ctrl+Shift+Tab',
+    otherKeys: ['Ctrl+PageUp'],
+    enabled: (s) => s.hasActiveTab,
+    run: (a) => a.previousTab(),
+  },
+  {
+    id: 'view-document-start',
+    label: '文档开头',
+    accelerator: 'Ctrl+Home',
+    enabled: (s) => s.hasActiveText,
+    run: (a) => a.scrollToDocumentStart(),
+  },
+  {
+    id: 'view-document-end',
+    label: '文档末尾',
+    accelerator: 'Ctrl+End',
+    enabled: (s) => s.hasActiveText,
+    run: (a) => a.scrollToDocumentEnd(),
+  },
   // Offered later; the window menu lists them, disabled, where they will be.
-  { id: 'file-reload', label: '重新加载', accelerator: 'F5' },
   { id: 'export-html', label: 'HTML（单文件）…' },
   { id: 'export-word', label: 'Word…' },
   { id: 'export-png', label: 'PNG 长图…' },

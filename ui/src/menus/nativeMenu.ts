@@ -162,7 +162,11 @@ export function nativeMenuChecks(state: CommandState): Record<string, boolean> {
 
 /** The whole window menu, with the recent files as they are now. */
 export function buildNativeMenu(state: CommandState, recent: readonly string[]): NativeMenuNode[] {
-  return nodes(LAYOUT, windowState(state), recent);
+  const menus = nodes(LAYOUT, windowState(state), recent);
+  // A modal overlay is up: every menu of the bar is insensitive, what it holds unchanged.
+  return state.blocked
+    ? menus.map((menu) => (menu.type === 'submenu' ? { ...menu, enabled: false } : menu))
+    : menus;
 }
 
 /**

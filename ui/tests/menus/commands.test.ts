@@ -44,7 +44,9 @@ describe('runCommand', () => {
     ['reader-width-compact', ['setReaderWidth(compact)']],
     ['color-theme-neon', []],
     ['color-theme-', []],
-    ['file-reload', []],
+    ['file-reload', ['reloadDocument']],
+    ['view-next-tab', ['nextTab']],
+    ['view-document-end', ['scrollToDocumentEnd']],
     ['toString', []],
     ['no-such-command', []],
   ])('%s', (id, expected) => {

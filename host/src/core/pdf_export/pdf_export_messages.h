@@ -13,9 +13,16 @@ inline constexpr std::string_view kPdfExportEmpty = "导出内容为空";
 inline constexpr std::string_view kPdfOutputNotPdf = "输出路径必须是 .pdf 文件";
 // Followed by the system's error text.
 inline constexpr std::string_view kPdfCreateFolderFailedPrefix = "无法创建目录: ";
+#if defined(_WIN32)
 inline constexpr std::string_view kPdfNoBrowser =
     "未找到 Microsoft Edge 或 Google Chrome，无法导出 PDF。请安装 Edge（Windows "
     "通常已自带）后重试。";
+#else
+// Linux desktops bring no such browser; Chromium is the one every distribution packages.
+inline constexpr std::string_view kPdfNoBrowser =
+    "未找到 Chromium、Google Chrome 或 Microsoft Edge，无法导出 PDF。请安装 Chromium 后重试"
+    "（Debian / Ubuntu：sudo apt install chromium）。";
+#endif
 // Followed by the system's error text.
 inline constexpr std::string_view kPdfWriteTempFailedPrefix = "写入临时 HTML 失败: ";
 // Followed by the system's error text.

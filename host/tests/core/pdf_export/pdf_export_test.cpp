@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/pdf_export/pdf_export_messages.h"
 #include "core/platform/export_files.h"
 #include "core/workspace/scratch_tree.h"
 
@@ -308,6 +309,15 @@ TEST_F(PdfExportEngineTest, OnlyOneExportRunsAtATime) {
   std::filesystem::remove(started);
   EXPECT_TRUE(exportMarkdownPdf("<p>three</p>", out("three.pdf")).ok());
 }
+
+#if !defined(_WIN32)
+TEST(PdfExportMessages, TheNoBrowserMessageTellsALinuxUserToInstallChromium) {
+  const std::string message(kPdfNoBrowser);
+  EXPECT_NE(message.find("Chromium"), std::string::npos);
+  EXPECT_NE(message.find("apt install chromium"), std::string::npos);
+  EXPECT_EQ(message.find("Windows"), std::string::npos);
+}
+#endif
 
 TEST_F(PdfExportEngineTest, EdgeComesBeforeChromeAndChromeBeforeChromium) {
   const auto install = [&](const std::string& name, mode_t mode = 0755) {
