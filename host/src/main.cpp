@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/pdf_export/pdf_export.h"
+#include "core/platform/export_files.h"
 #include "core/startup/command_line.h"
 #include "core/startup/startup_messages.h"
 #include "shell/gtk/gtk_shell.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     case lorvane::StartMode::Reader:
       break;
   }
+  // What an earlier run could not remove, killed while it printed or downloaded.
+  lorvane::sweepStaleFolders(lorvane::systemTempFolder(),
+                             {lorvane::kPdfScratchPrefix, "lorvane-update-"});
   try {
     return lorvane::gtk::runShell(commandLine);
   } catch (const std::exception& error) {

@@ -67,9 +67,17 @@ async function openDocuments(session, paths) {
   await session.waitFor((last) => document.querySelector('.doc-tab.active')?.title === last, 15000, paths.at(-1));
 }
 
-// The session brings back the tabs the last program left; each test starts from its own.
-async function onlyTheActiveTab(session) {
-  await session.waitFor(() => document.querySelector('.doc-tab.active'));
+// The session brings back the tabs the last program left; each test starts from its own,
+// once the start sequence is over: the launch file in front and whole, nothing still opening.
+async function onlyTheActiveTab(session, launchFile) {
+  await session.waitFor(
+    (launch) =>
+      document.querySelector('.doc-tab.active')?.title === launch &&
+      performance.getEntriesByName('lorvane:document-mounted').length > 0 &&
+      document.querySelector('.reader-loading, .reader-opening') === null,
+    15000,
+    launchFile,
+  );
   await session.execute(() => {
     for (const close of document.querySelectorAll('.doc-tab:not(.active) .doc-tab-close')) close.click();
   });
@@ -132,7 +140,7 @@ describe('a tab behind', () => {
   it('prompts when its file changed on disk while it was behind, and 重新加载 (F5) reads it after 稍后', async () => {
     await program.withProgram([second], async (session) => {
       await session.waitFor(() => document.querySelector('.reader-view--front h1'));
-      await onlyTheActiveTab(session);
+      await onlyTheActiveTab(session, second);
       await openDocuments(session, [third]);
       await session.waitFor((path) => document.querySelector('.doc-tab.active')?.title === path, 15000, third);
       writeFileSync(second, '# 第二个\n\n改过的文字，长了一些。\n');
@@ -157,7 +165,7 @@ describe('a tab behind', () => {
 describe('an overlay', () => {
   it('blocks the window menu and the keys behind it until Escape closes it', async () => {
     await program.withProgram([second], async (session) => {
-      await onlyTheActiveTab(session);
+      await onlyTheActiveTab(session, second);
       await openDocuments(session, [third]);
       await recordHostEvents(session);
       await session.click('.rail-about');
@@ -193,7 +201,7 @@ describe('the keyboard', () => {
   it('scrolls a document opened with Ctrl+O at once, and moves through it and between tabs', async () => {
     await program.withProgram([second], async (session) => {
       await session.waitFor(() => document.querySelector('.reader-view--front h1'));
-      await onlyTheActiveTab(session);
+      await onlyTheActiveTab(session, second);
       await focused();
       await keys('ctrl+o');
       await chooseFileInDialog(first);

@@ -15,6 +15,7 @@ export interface CommandActions {
   toggleToc(): void;
   setColorTheme(themeId: string): void;
   toggleFlushParagraph(): void;
+  toggleKeepLineBreaks(): void;
   toggleCareMode(): void;
   zoomIn(): void;
   zoomOut(): void;
@@ -39,6 +40,7 @@ export interface CommandState {
   exportBusy: boolean;
   careMode: boolean;
   flushParagraph: boolean;
+  keepLineBreaks: boolean;
   colorTheme: string;
   readerWidth: string;
   /** A modal overlay is up: no key runs a command and the window menu is insensitive. */
@@ -144,6 +146,12 @@ const commands: Command[] = [
     label: '顶格段落',
     checked: (s) => s.flushParagraph,
     run: (a) => a.toggleFlushParagraph(),
+  },
+  {
+    id: 'theme-keep-line-breaks',
+    label: '保留单个换行',
+    checked: (s) => s.keepLineBreaks,
+    run: (a) => a.toggleKeepLineBreaks(),
   },
   { id: 'help-website', label: '访问 Lorvane 官网', run: (a) => a.openWebsite() },
   // After "稍后" on a change prompt, the way to read the file again.

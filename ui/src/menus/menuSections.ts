@@ -10,7 +10,11 @@ const SECTIONS: readonly { title: string; ids: readonly string[] }[] = [
   { title: '查看', ids: ['view-file-tree', 'view-toc', 'view-fullscreen', 'view-care-mode'] },
   {
     title: '主题',
-    ids: [...COLOR_THEMES.map((theme) => COLOR_THEME_PREFIX + theme.id), 'theme-flush-paragraph'],
+    ids: [
+      ...COLOR_THEMES.map((theme) => COLOR_THEME_PREFIX + theme.id),
+      'theme-flush-paragraph',
+      'theme-keep-line-breaks',
+    ],
   },
   { title: '帮助', ids: ['help-website'] },
 ];

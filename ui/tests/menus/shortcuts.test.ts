@@ -74,6 +74,7 @@ describe('installed shortcuts', () => {
       exportBusy: false,
       careMode: false,
       flushParagraph: false,
+      keepLineBreaks: true,
       colorTheme: 'system',
       readerWidth: 'fit',
     });
@@ -102,6 +103,7 @@ describe('while an overlay blocks the window', () => {
       exportBusy: false,
       careMode: false,
       flushParagraph: false,
+      keepLineBreaks: true,
       colorTheme: 'system',
       readerWidth: 'fit',
       blocked: true,

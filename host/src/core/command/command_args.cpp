@@ -36,7 +36,7 @@ std::vector<std::string> CommandArgs::stringList(const char* key) const {
 
 bool CommandArgs::boolean(const char* key) const {
   const Json& value = lookup(key);
-  if (!value.is_boolean()) wrongType(key, kTrueOrFalseType);
+  if (!value.is_boolean()) wrongType(key, kBooleanType);
   return value.get<bool>();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/command/host_services.h"
 #include "core/command/launch_file_state.h"
+#include "core/command/opened_documents.h"
 #include "core/command/outcome.h"
 #include "core/json.h"
 #include "core/watch/watch_state.h"
@@ -21,6 +22,7 @@ struct CommandServices {
   Opener& opener;
   EventEmitter& events;
   BlockingPool& pool;
+  OpenedDocuments& openedDocuments;
   // Null where the workspace search is not built.
   WorkspaceSearches* searches = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,8 @@
 #include "core/command/command_router.h"
 #include "core/command/launch_file_state.h"
 #include "core/command/thread_pool.h"
+#include "core/pdf_export/pdf_export.h"
+#include "core/platform/child_process.h"
 #include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
@@ -128,7 +133,8 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
   // Only a click by the user may reach the default browser; a document cannot open one.
   if (verdict == NavigationVerdict::OpenExternally &&
       webkit_navigation_action_is_user_gesture(action)) {
-    static_cast<PolicyContext*>(data)->opener->openUrl(uri);
+    // A click has no one to tell of a failure, as before.
+    (void)static_cast<PolicyContext*>(data)->opener->openUrl(uri);
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -196,8 +202,8 @@ class Shell {
               }),
         // Like the pool: a search under way when the loop ends goes on with the process.
         searches_(*new WorkspaceSearches(events_)),
-        router_(
-            {launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_, &searches_}),
+        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_,
+                 openedDocuments_, &searches_}),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
             update::updateSettings(), events_,
@@ -273,6 +279,7 @@ class Shell {
   LaunchFileState launchFile_;
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
+  OpenedDocuments openedDocuments_;
   WorkspaceSearches& searches_;
   CommandRouter router_;
   update::UpdaterService& updater_;
@@ -361,7 +368,22 @@ int runShell(const CommandLine& commandLine) {
   g_signal_connect(application.get(), "activate", G_CALLBACK(activate), &activation);
   g_signal_connect(application.get(), "open", G_CALLBACK(open), &activation);
   // The command line has been read already; GApplication is given none of it.
+  // Asked to end by a signal, the program ends as when its window closes, so that what it
+  // started goes with it.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        +[](gpointer app) -> gboolean {
+          g_application_quit(G_APPLICATION(app));
+          return G_SOURCE_CONTINUE;
+        },
+        application.get());
+  }
   const int status = g_application_run(G_APPLICATION(application.get()), 0, nullptr);
+  // A browser still printing is killed, and the export it served gets to remove its scratch
+  // folder before the process ends.
+  killRunningChildren();
+  PdfExportGuard::waitUntilFree(std::chrono::seconds(5));
   activation.shell.reset();
   if (activation.error) throw ShellStartError(*activation.error);
   if (activation.restart) {
