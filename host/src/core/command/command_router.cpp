@@ -124,7 +124,7 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
     {"search_workspace",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices& s) -> Body {
+     [](const CallArgs& a, CommandServices& s) -> Body {
        return [&s, request = searchRequestFrom(a)]() mutable {
          return searchWorkspace(s.searches, std::move(request));
        };
@@ -132,7 +132,7 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
     {"cancel_workspace_search",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices& s) -> Body {
+     [](const CallArgs& a, CommandServices& s) -> Body {
        return [&s, id = a.string("searchId")] { return cancelWorkspaceSearch(s.searches, id); };
      }},
 #endif

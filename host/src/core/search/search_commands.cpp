@@ -6,9 +6,9 @@
 
 namespace lorvane {
 
-SearchRequest searchRequestFrom(const CommandArgs& args) {
+SearchRequest searchRequestFrom(const CallArgs& args) {
   SearchRequest request;
-  request.roots = args.stringList("roots");
+  request.roots = args.pathList("roots");
   request.query.text = args.string("query");
   request.query.letterCase =
       args.boolean("caseSensitive") ? LetterCase::kMatched : LetterCase::kIgnored;

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 #include "core/command/outcome.h"
 #include "core/search/workspace_search.h"
 
 namespace lorvane {
 
 // The request of `search_workspace`, read from its arguments (throws ArgumentError).
-SearchRequest searchRequestFrom(const CommandArgs& args);
+SearchRequest searchRequestFrom(const CallArgs& args);
 
 // `search_workspace`: starts the search and answers null at once, or the message of a query
 // that cannot be searched for. The results come as events. Without `searches` (a shell that

@@ -247,15 +247,17 @@ TEST(WorkspaceSearchCommand, AnswersAtOnceAndRejectsABadPatternWithItsMessage) {
   WorkspaceWatchState workspaceWatch;
   DocumentWatchState documentWatch;
   struct NoOpener : Opener {
-    std::optional<std::string> openPath(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> openUrl(const std::string&) override { return std::nullopt; }
+    Result<void> openPath(const std::string&) override { return Result<void>::success(); }
+    Result<void> openUrl(const std::string&) override { return Result<void>::success(); }
   } opener;
   struct NoPool : BlockingPool {
     void submit(std::function<void()>) override { ADD_FAILURE() << "the search is no pool job"; }
   } pool;
   RecordingEmitter events;
   WorkspaceSearches searches(events);
-  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, &searches}};
+  OpenedDocuments opened;
+  CommandRouter router{
+      {launch, workspaceWatch, documentWatch, opener, events, pool, opened, &searches}};
   ScratchTree tree;
   tree.file("a.md", "x");
   const auto call = [&](const char* name, Json args) {
