@@ -15,6 +15,7 @@ export interface CommandActions {
   toggleToc(): void;
   setColorTheme(themeId: string): void;
   toggleFlushParagraph(): void;
+  toggleKeepLineBreaks(): void;
   toggleCareMode(): void;
   zoomIn(): void;
   zoomOut(): void;
@@ -23,6 +24,7 @@ export interface CommandActions {
   toggleFullscreen(): void;
   openWebsite(): void;
   exportPdf(): void;
+  openWorkspaceSearch(): void;
   reloadDocument(): void;
   nextTab(): void;
   previousTab(): void;
@@ -38,6 +40,7 @@ export interface CommandState {
   exportBusy: boolean;
   careMode: boolean;
   flushParagraph: boolean;
+  keepLineBreaks: boolean;
   colorTheme: string;
   readerWidth: string;
   /** A modal overlay is up: no key runs a command and the window menu is insensitive. */
@@ -144,6 +147,12 @@ const commands: Command[] = [
     checked: (s) => s.flushParagraph,
     run: (a) => a.toggleFlushParagraph(),
   },
+  {
+    id: 'theme-keep-line-breaks',
+    label: '保留单个换行',
+    checked: (s) => s.keepLineBreaks,
+    run: (a) => a.toggleKeepLineBreaks(),
+  },
   { id: 'help-website', label: '访问 Lorvane 官网', run: (a) => a.openWebsite() },
   // After "稍后" on a change prompt, the way to read the file again.
   {
@@ -192,7 +201,12 @@ const commands: Command[] = [
   { id: 'edit-reveal', label: '在文件资源管理器中显示' },
   { id: 'edit-copy-path', label: '复制文件路径' },
   { id: 'edit-copy-md-link', label: '复制 Markdown 链接' },
-  { id: 'view-workspace-find', label: '在工作区中查找…', accelerator: 'Ctrl+Shift+F' },
+  {
+    id: 'view-workspace-find',
+    label: '在工作区中搜索…',
+    accelerator: 'Ctrl+Shift+F',
+    run: (a) => a.openWorkspaceSearch(),
+  },
   { id: 'view-doc-info', label: '文档信息…' },
   { id: 'view-reading-settings', label: '阅读设置…' },
   { id: 'view-focus-sidebar', label: '隐藏侧栏（专注）', accelerator: 'Ctrl+Shift+Z' },

@@ -88,7 +88,12 @@ const LAYOUT: readonly Place[] = [
       {
         submenu: 'menu-theme',
         label: '主题',
-        items: [...COLOR_THEMES.map((t) => COLOR_THEME_PREFIX + t.id), separator, 'theme-flush-paragraph'],
+        items: [
+          ...COLOR_THEMES.map((t) => COLOR_THEME_PREFIX + t.id),
+          separator,
+          'theme-flush-paragraph',
+          'theme-keep-line-breaks',
+        ],
       },
       'view-care-mode',
       'view-reading-settings',

@@ -14,6 +14,7 @@ const state: CommandState = {
   readerWidth: 'standard',
   colorTheme: 'forest',
   flushParagraph: false,
+  keepLineBreaks: true,
   careMode: false,
 };
 
@@ -70,12 +71,19 @@ describe('the window menu', () => {
   });
 
   it.each([
-    [state, ['reader-width-standard', 'color-theme-forest']],
+    [state, ['reader-width-standard', 'color-theme-forest', 'theme-keep-line-breaks']],
     [
-      { ...state, readerWidth: '', colorTheme: '', flushParagraph: true, careMode: true },
+      {
+        ...state,
+        readerWidth: '',
+        colorTheme: '',
+        flushParagraph: true,
+        keepLineBreaks: false,
+        careMode: true,
+      },
       ['reader-width-fit', 'color-theme-system', 'theme-flush-paragraph', 'view-care-mode'],
     ],
-  ])('checks the current width, theme, flush paragraphs and care mode', (given, expected) => {
+  ])('checks the current width, theme, flush paragraphs, line breaks and care mode', (given, expected) => {
     expect(checkedIds(buildNativeMenu(given, []))).toEqual(expected);
     expect(
       Object.entries(nativeMenuChecks(given))

@@ -45,7 +45,7 @@ describe('shortcutCommandFor', () => {
     [press('Home', 'c'), 'view-document-start'],
     [press('End', 'c'), 'view-document-end'],
     [press('End'), null],
-    [press('F', 'cs'), null],
+    [press('F', 'cs'), 'view-workspace-find'],
   ])('%o → %s', (keys, id) => {
     expect(shortcutCommandFor(keys)).toBe(id);
   });
@@ -74,6 +74,7 @@ describe('installed shortcuts', () => {
       exportBusy: false,
       careMode: false,
       flushParagraph: false,
+      keepLineBreaks: true,
       colorTheme: 'system',
       readerWidth: 'fit',
     });
@@ -102,6 +103,7 @@ describe('while an overlay blocks the window', () => {
       exportBusy: false,
       careMode: false,
       flushParagraph: false,
+      keepLineBreaks: true,
       colorTheme: 'system',
       readerWidth: 'fit',
       blocked: true,

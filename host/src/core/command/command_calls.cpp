@@ -6,6 +6,9 @@
 #include "core/command/command_messages.h"
 #include "core/command/open_path.h"
 #include "core/pdf_export/pdf_export.h"
+#if LORVANE_WORKSPACE_SEARCH
+#include "core/search/search_commands.h"
+#endif
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
 #include "core/workspace/workspace_commands.h"
@@ -24,7 +27,13 @@ struct CommandSpec {
   Body (*bind)(const CallArgs& args, const CommandServices& services);
 };
 
-constexpr std::array<CommandSpec, 12> kCommands{{
+#if LORVANE_WORKSPACE_SEARCH
+constexpr size_t kCommandCount = 14;
+#else
+constexpr size_t kCommandCount = 12;
+#endif
+
+constexpr std::array<CommandSpec, kCommandCount> kCommands{{
     {"scan_workspace_root", RunsOn::Pool, kScanFailedPrefix,
      [](const CallArgs& a, const CommandServices&) -> Body {
        return [root = a.path("root")] { return scanWorkspaceRoot(root); };
@@ -92,6 +101,19 @@ constexpr std::array<CommandSpec, 12> kCommands{{
      [](const CallArgs& a, const CommandServices&) -> Body {
        return [root = a.path("root")] { return listMarkdownFiles(root); };
      }},
+#if LORVANE_WORKSPACE_SEARCH
+    // Answer at once; the search itself runs on threads of its own.
+    {"search_workspace", RunsOn::Window, kCommandFailedPrefix,
+     [](const CallArgs& a, const CommandServices& s) -> Body {
+       return [s, request = searchRequestFrom(a)]() mutable {
+         return searchWorkspace(s.searches, std::move(request));
+       };
+     }},
+    {"cancel_workspace_search", RunsOn::Window, kCommandFailedPrefix,
+     [](const CallArgs& a, const CommandServices& s) -> Body {
+       return [s, id = a.string("searchId")] { return cancelWorkspaceSearch(s.searches, id); };
+     }},
+#endif
 }};
 
 }  // namespace

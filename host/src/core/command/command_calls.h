@@ -9,6 +9,8 @@
 
 namespace lorvane {
 
+class WorkspaceSearches;
+
 // Everything a command body may touch. The shell owns each piece for the life of the process.
 struct CommandServices {
   LaunchFileState& launchFile;
@@ -18,9 +20,11 @@ struct CommandServices {
   Opener& opener;
   EventEmitter& events;
   OpenedDocuments& openedDocuments;
+  // Null where the workspace search is not built.
+  WorkspaceSearches* searches = nullptr;
 };
 
-// Lists the page's twelve commands in the host's table.
+// Lists the page's commands in the host's table.
 void addCommandCalls(HostCalls& calls, CommandServices services);
 
 }  // namespace lorvane

@@ -20,6 +20,7 @@
 #include "core/command/thread_pool.h"
 #include "core/pdf_export/pdf_export.h"
 #include "core/platform/child_process.h"
+#include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
 #include "shell/app_version.h"
@@ -199,6 +200,8 @@ class Shell {
               [this](const MenuColor& background) {
                 memory_.setBackground({background.red, background.green, background.blue});
               }),
+        // Like the pool: a search under way when the loop ends goes on with the process.
+        searches_(*new WorkspaceSearches(events_)),
         calls_(pool_, workspaceWatch_),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
@@ -211,7 +214,7 @@ class Shell {
              }})),
         channel_(view_.get(), content_.get(), calls_) {
     addCommandCalls(calls_, {launchFile_, handOvers_, workspaceWatch_, documentWatch_, opener_,
-                             events_, openedDocuments_});
+                             events_, openedDocuments_, &searches_});
     addShellCalls(calls_, {window_, opener_, dialogs_, menu_, &updater_});
     WebKitWebView* view = view_.get();
     GtkWindow* window = window_.window();
@@ -283,6 +286,7 @@ class Shell {
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
   OpenedDocuments openedDocuments_;
+  WorkspaceSearches& searches_;
   HostCalls calls_;
   update::UpdaterService& updater_;
   PageChannel channel_;
