@@ -3,6 +3,7 @@
 import { command } from '@/ipc/commands';
 import type { PathMetadata, TextFileResult } from '@/ipc/records';
 import { dialogs, openUrl, windowOps } from '@/ipc/shell';
+import { createLaunchDocument } from '@/startup/launchDocument';
 
 export interface ReaderServices {
   readTextFile(path: string): Promise<TextFileResult>;
@@ -38,11 +39,17 @@ export function randomUuid(): string {
   return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
 }
 
-export const hostReaderServices: ReaderServices = {
+/** The launch file and its text, asked for early by the page's entry script. */
+export const launchDocument = createLaunchDocument({
+  takeLaunchFile: () => command('take_launch_file'),
   readTextFile: (path) => command('read_text_file', { path }),
+});
+
+export const hostReaderServices: ReaderServices = {
+  readTextFile: launchDocument.readTextFile,
   pathMetadata: (path) => command('path_metadata', { path }),
   openPathExternal: (path) => command('open_path_external', { path }),
-  takeLaunchFile: () => command('take_launch_file'),
+  takeLaunchFile: launchDocument.takeLaunchFile,
   chooseMarkdownFile: () => dialogs.openFile([MARKDOWN_FILE_FILTER]),
   writeClipboard: async (text) => {
     if (!clipboard) throw new Error('剪贴板不可用');

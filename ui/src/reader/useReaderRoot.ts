@@ -44,11 +44,8 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
     // window closed while the rest of the start sequence runs keeps the launch file's tab.
     addWindowListener('pagehide', onUnload);
     keep(() => removeWindowListener('pagehide', onUnload));
-    await step(() => keep(extensions.listenWorkspaceChanges()));
-    await step(() => keep(extensions.listenDocumentChanges()));
-    await step(() => extensions.syncDocumentWatch(store.activePath.value));
-    // From here on the host follows whichever document is in front.
-    keep(watch(store.activePath, (path) => store.extensions.syncDocumentWatch(path)));
+    // The launch document is painted before the steps nobody sees; the watch sync below
+    // takes it in, since it is in front by then.
     if (desktop) {
       try {
         await store.openLaunchFile();
@@ -57,6 +54,11 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       }
       if (unmounted) return;
     }
+    await step(() => keep(extensions.listenWorkspaceChanges()));
+    await step(() => keep(extensions.listenDocumentChanges()));
+    await step(() => extensions.syncDocumentWatch(store.activePath.value));
+    // From here on the host follows whichever document is in front.
+    keep(watch(store.activePath, (path) => store.extensions.syncDocumentWatch(path)));
     await step(() => extensions.applyCareModeAtStartup());
     await step(() => extensions.rebuildNativeMenu());
     if (unmounted) return;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "core/command/command_args.h"
 #include "core/command/command_messages.h"
@@ -58,8 +60,13 @@ const std::array<CommandSpec, 12> kCommands{{
     {"read_text_file",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.string("path")] { return readTextFile(path); };
+     [](const CommandArgs& a, CommandServices& s) -> Body {
+       return [&s, path = a.string("path")] {
+         if (std::optional<Outcome> ready = s.launchFile.takeReadAhead(path)) {
+           return std::move(*ready);
+         }
+         return readTextFile(path);
+       };
      }},
     {"sync_workspace_watch",
      RunsOn::WatchSync,

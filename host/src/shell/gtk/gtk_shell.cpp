@@ -217,11 +217,14 @@ class Shell {
                              &events_);
     if (automation_) allowAutomation(context_.get(), view);
 
+    // Setup: runs before the loop handles any message from the page. The launch file is read
+    // while the web view starts.
+    launchFile_.store(commandLine.launchFile);
+    launchFile_.readAhead(pool_);
+
     webkit_web_view_load_uri(view, identity::kPageEntry);
     window_.present();
 
-    // Setup: runs before the loop handles any message from the page.
-    launchFile_.store(commandLine.launchFile);
     setWindowIcon(window);
   }
 
