@@ -7,7 +7,8 @@ build_pkgs=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
   nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev
   googletest libgtest-dev libbenchmark-dev nodejs npm)
 test_pkgs=(xvfb xauth openbox webkit2gtk-driver chromium poppler-utils xdotool
-  imagemagick fonts-noto-cjk x11-utils xclip wmctrl clang-format)
+  imagemagick fonts-noto-cjk x11-utils xclip wmctrl clang-format
+  mingw-w64 g++-mingw-w64-x86-64-posix wine wine64)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--with-tests" ]; then want+=("${test_pkgs[@]}"); fi

@@ -10,7 +10,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { cancelDialog, findDialog } from './lib/dialogs.mjs';
 import { programFixture } from './lib/environment.mjs';
 import { hostEvents, recordHostEvents, shellCall, waitForHostEvent } from './lib/shell_channel.mjs';
-import { visibleWindows, waitUntil, xdotool } from './lib/x11.mjs';
+import { activateWindow, visibleWindows, waitUntil, xdotool } from './lib/x11.mjs';
 
 const program = programFixture(before, after);
 
@@ -36,12 +36,19 @@ async function mainWindow() {
 
 async function focusWindow() {
   const id = await mainWindow();
-  xdotool('windowactivate', '--sync', id);
-  await sleep(250);
+  await activateWindow(id);
   return id;
 }
 
-/** Real key presses, one after another, with time for menus to open between them. */
+/** Waits until `check` holds for what the page shows. */
+async function until(session, check, message) {
+  assert.ok(await waitUntil(async () => check(await look(session))), message);
+}
+
+/**
+ * Real key presses, one after another. The shell's menus show nothing the test can ask for,
+ * so the presses are paced to give a menu time to open before the next one.
+ */
 async function keys(...names) {
   for (const name of names) {
     xdotool('key', name);
@@ -100,6 +107,12 @@ describe('the window menu', () => {
     // Two runs leave second.md and first.md as the recent files, newest first.
     await program.withProgram([first], async (session) => {
       await session.waitFor(() => document.querySelector('.doc-tab'));
+      // The next run restores this tab from the stored session: leave once it is stored.
+      await session.waitFor(
+        (wanted) => JSON.parse(localStorage.getItem('lorvane.session.v1') ?? 'null')?.tabPaths?.includes(wanted),
+        15000,
+        first,
+      );
     });
     await program.withProgram([second], async (session) => {
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
@@ -213,6 +226,7 @@ describe('the keyboard', () => {
       await recordHostEvents(session);
       await focusWindow();
       await keys('ctrl+w', 'ctrl+f');
+      // Keys left alone change nothing: nothing to wait for but time.
       await sleep(500);
       const now = await look(session);
       assert.equal(now.tabs, 0);
@@ -235,59 +249,64 @@ describe('the keyboard', () => {
 
       // Steps and toggles show a second run at once: two steps, or a toggle undone.
       await keys('ctrl+equal');
-      assert.match((await look(session)).status, /110%$/);
+      await until(session, (now) => /110%$/.test(now.status), 'zoomed in');
       await keys('ctrl+minus');
-      assert.match((await look(session)).status, /100%$/);
-      await keys('ctrl+equal', 'ctrl+equal', 'ctrl+0');
-      assert.match((await look(session)).status, /100%$/);
+      await until(session, (now) => /100%$/.test(now.status), 'zoomed out');
+      await keys('ctrl+equal', 'ctrl+equal');
+      await until(session, (now) => /120%$/.test(now.status), 'zoomed in twice');
+      await keys('ctrl+0');
+      await until(session, (now) => /100%$/.test(now.status), 'zoom reset');
 
       const tocBefore = (await look(session)).toc;
       await keys('ctrl+shift+t');
-      assert.equal((await look(session)).toc, !tocBefore);
+      await until(session, (now) => now.toc === !tocBefore, 'the outline toggled');
       await keys('ctrl+shift+t');
+      await until(session, (now) => now.toc === tocBefore, 'the outline toggled back');
 
       await keys('ctrl+shift+h');
-      assert.equal((await look(session)).care, 'on');
+      await until(session, (now) => now.care === 'on', 'care mode on');
       await keys('ctrl+shift+h');
-      assert.equal((await look(session)).care, 'off');
+      await until(session, (now) => now.care === 'off', 'care mode off');
 
       await keys('F11');
       assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_fullscreen')).value === true));
+      // A second run would undo the first: nothing to wait for but time.
       await sleep(500);
       assert.equal((await shellCall(session, 'window.is_fullscreen')).value, true);
       await keys('F11');
       assert.ok(await waitUntil(async () => (await shellCall(session, 'window.is_fullscreen')).value === false));
 
       await keys('ctrl+w');
-      await sleep(300);
-      assert.equal((await look(session)).tabs, 2);
+      await until(session, (now) => now.tabs === 2, 'one tab closed');
 
       await keys('ctrl+f');
-      assert.equal((await look(session)).findOpen, true);
+      await until(session, (now) => now.findOpen, 'the find bar opened');
       await keys('Escape');
 
       // A second open dialog would be refused, and the refusal would reach the error line.
-      xdotool('windowactivate', '--sync', windowId);
+      await activateWindow(windowId);
       await keys('ctrl+o');
       await findDialog();
+      // Whether a second dialog comes: nothing to wait for but time.
       await sleep(500);
       assert.equal(dialogCount(), 1, 'one dialog');
       await cancelDialog();
       assert.equal((await look(session)).error, '');
 
       // The folder dialog belongs to the workspace panel; where it is built, it opens once.
-      xdotool('windowactivate', '--sync', windowId);
+      await activateWindow(windowId);
       await keys('ctrl+shift+o');
+      // The dialog may not be built here at all; whether one comes, and only one, takes time.
       await sleep(1500);
       const folderDialogs = dialogCount();
       assert.ok(folderDialogs <= 1, 'at most one folder dialog');
       if (folderDialogs === 1) await cancelDialog();
       assert.equal((await look(session)).error, '');
 
-      xdotool('windowactivate', '--sync', windowId);
-      await sleep(250);
+      await activateWindow(windowId);
       await keys('ctrl+shift+e');
       assert.ok(await waitUntil(() => opened().length > 0));
+      // A second open would come later, if at all.
       await sleep(1000);
       assert.equal(opened().length, 1, 'the document went to the editor once');
 

@@ -2,9 +2,8 @@
 // its shortcut, kept across a restart, and left again with the earlier settings back.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { programFixture } from './lib/environment.mjs';
-import { findWindow, newestProgramPid, waitUntil, xdotool } from './lib/x11.mjs';
+import { activateWindow, findWindow, newestProgramPid, waitUntil, xdotool } from './lib/x11.mjs';
 
 const program = programFixture(before, after);
 const doc = program.home.write('prefs.md', '# 偏好\n\n第一段正文，用来看首行缩进。\n\n第二段正文。\n');
@@ -22,12 +21,9 @@ const look = (session) =>
     };
   });
 
-async function pressCareShortcut(session) {
-  const id = await findWindow(newestProgramPid());
-  xdotool('windowactivate', '--sync', id);
-  await sleep(200);
+async function pressCareShortcut() {
+  await activateWindow(await findWindow(newestProgramPid()));
   xdotool('key', 'ctrl+shift+h');
-  await sleep(300);
 }
 
 describe('reading preferences', () => {
@@ -42,7 +38,7 @@ describe('reading preferences', () => {
       assert.equal(plain.rootFont, '15px');
       assert.equal(plain.indent, '30px');
 
-      await pressCareShortcut(first);
+      await pressCareShortcut();
       assert.ok(await waitUntil(async () => (await look(first)).care === 'on'), 'care mode turned on once');
       const caring = await look(first);
       assert.equal(caring.theme, 'high-contrast');
@@ -56,7 +52,7 @@ describe('reading preferences', () => {
     try {
       await second.waitFor(() => document.querySelector('.reader-view--front .markdown-reader p'));
       assert.ok(await waitUntil(async () => (await look(second)).care === 'on'), 'care mode came back');
-      await pressCareShortcut(second);
+      await pressCareShortcut();
       assert.ok(await waitUntil(async () => (await look(second)).care === 'off'), 'care mode left');
       const back = await look(second);
       assert.equal(back.theme, plain.theme);

@@ -58,7 +58,6 @@ async function clickOn(session, windowId, css, { index = 0, button = 1, repeat =
   xdotool('mousemove', x, y);
   await sleep(120);
   xdotool('click', '--repeat', repeat, '--delay', 80, button);
-  await sleep(150);
 }
 
 /** Presses on the element, moves by dx in steps, and releases at the end (possibly outside). */
@@ -74,13 +73,27 @@ async function dragBy(session, windowId, css, dx) {
   }
   await sleep(150);
   xdotool('mouseup', 1);
-  await sleep(200);
 }
 
 const panelWidths = (session) =>
   session.execute(() =>
     Object.fromEntries([...document.querySelectorAll('.side-panel')].map((p) => [p.getAttribute('aria-label'), p.getBoundingClientRect().width])),
   );
+
+/** Waits until the named panels have the widths given. */
+async function widthsBecome(session, expected) {
+  const matches = async () => {
+    const widths = await panelWidths(session);
+    return Object.entries(expected).every(([name, width]) => widths[name] === width);
+  };
+  assert.ok(await waitUntil(matches), `panel widths ${JSON.stringify(expected)}`);
+}
+
+/** Waits until the stored session satisfies `check`. */
+async function sessionBecomes(session, check) {
+  const stored = async () => JSON.parse(await session.execute(() => localStorage.getItem('lorvane.session.v1')));
+  assert.ok(await waitUntil(async () => check(await stored())), 'the session is stored');
+}
 
 describe('tabs', () => {
   it('opens documents from the command line, the open dialog and a real drop, and closes them with the mouse', async () => {
@@ -137,8 +150,10 @@ describe('the session', () => {
       await waitForTabs(session, [first, second, third], third);
       await clickOn(session, windowId, '.side-panel[aria-label="工作区"] .side-panel-hide');
       await dragBy(session, windowId, '.side-panel[aria-label="目录"] .side-panel-resize', 60);
+      await widthsBecome(session, { 目录: 280 });
       assert.deepEqual(await panelWidths(session), { 目录: 280 });
-      await sleep(500);
+      // The session timer has written the tab in front, so only the close request writes again.
+      await sessionBecomes(session, (stored) => stored?.activeTabPath === third && stored.fileTree === false);
 
       // The tab is chosen just before the close, well inside the session timer's 400 ms: only
       // the write on the close request can keep it.
@@ -184,15 +199,16 @@ describe('window chrome', () => {
         first,
       );
       await dragBy(session, windowId, '.side-panel[aria-label="目录"] .side-panel-resize', -600);
-      assert.equal((await panelWidths(session))['目录'], 140);
+      await widthsBecome(session, { 目录: 140 });
 
       // Released far to the right of the window: the handle keeps the pointer until then.
       const { width } = geometry(windowId);
       await dragBy(session, windowId, '.side-panel[aria-label="目录"] .side-panel-resize', width);
-      assert.equal((await panelWidths(session))['目录'], 480);
+      await widthsBecome(session, { 目录: 480 });
       assert.equal(await session.execute(() => document.body.classList.contains('lorvane-panel-resizing')), false);
       const inside = await screenPoint(session, windowId, '.main-column');
       xdotool('mousemove', inside.x, inside.y);
+      // The pointer moving on changes nothing: nothing to wait for but time.
       await sleep(200);
       assert.equal((await panelWidths(session))['目录'], 480);
       const stored = JSON.parse(await session.execute(() => localStorage.getItem('lorvane.panelPrefs')));

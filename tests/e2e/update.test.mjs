@@ -305,6 +305,7 @@ describe('checking', () => {
     try {
       await waitUntil(() => server.manifestHits >= 1, 10000);
       assert.equal(server.manifestHits, 1, 'the start-up check ran once, some seconds after start');
+      // A rail mark that should not come: nothing to wait for but time.
       await sleep(500);
       assert.equal(await railMarked(session), false);
       assert.equal(await manualCheck(session), `当前已是最新版本（v${version}）。`);
@@ -329,6 +330,7 @@ describe('checking', () => {
       await session.navigate('lorvane://localhost/index.html');
       await session.waitFor(() => document.readyState === 'complete' && !!document.querySelector('#app > *'));
       assert.ok(await waitUntil(() => server.manifestHits > hits, 10000), 'the start-up check ran');
+      // A rail mark that should not come: nothing to wait for but time.
       await sleep(500);
       assert.equal(await railMarked(session), false);
       assert.equal(await manualCheck(session), `发现新版本 v${NEW_VERSION}。`);
@@ -416,6 +418,7 @@ describe('downloading and installing', () => {
     await session.execute(() => localStorage.removeItem('lorvane.dismissedUpdateVersion'));
     // The start-up check closes the pending update, so the downloads start once it is over.
     assert.ok(await waitUntil(() => server.manifestHits > hits, 20000), 'the start-up check ran');
+    // A check that finds nothing leaves no mark on the page to wait for.
     await sleep(1000);
   });
   after(() => session?.close());

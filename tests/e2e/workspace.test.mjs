@@ -144,6 +144,7 @@ describe('changes on disk', () => {
 
       // Back on the first tab: the change made while it was behind is not reported.
       await session.execute(() => [...document.querySelectorAll('.doc-tab')][0].click());
+      // A prompt that should not come: nothing to wait for but time.
       await sleep(1500);
       assert.equal(await promptState(session), null);
       assert.ok(!(await readerText(session)).includes('Third version.'));
@@ -159,6 +160,7 @@ describe('changes on disk', () => {
       // The watch moved to the remaining tab: the deleted file coming back raises nothing.
       const seen = (await hostEvents(session, 'document-fs-changed')).length;
       writeFileSync(doc, '# Daily\n\nRecreated.\n');
+      // An event that should not come: nothing to wait for but time.
       await sleep(2000);
       assert.equal((await hostEvents(session, 'document-fs-changed')).length, seen);
       assert.equal(await promptState(session), null);
@@ -193,7 +195,15 @@ describe('the session', () => {
       await waitForRows(session, (rows) => rows.includes('old.md'), 'the archive shows');
       await session.execute(() => document.querySelectorAll('.ws-root')[1].querySelector('.ws-action').click());
       await waitForRows(session, (rows) => rows[0] === 'archive', 'the archive moves up');
-      await sleep(600);
+      // The close below writes the session anyway; waiting for the timer's write keeps the
+      // test from passing on the close alone.
+      assert.ok(
+        await waitUntil(async () => {
+          const stored = JSON.parse(await session.execute(() => localStorage.getItem('lorvane.session.v1')));
+          return stored?.workspaceRoots?.[0]?.path === archive;
+        }),
+        'the new order is stored',
+      );
       await session.execute(() => document.querySelector('.caption-btn[title="关闭"]').click());
       await waitForWindowGone(windowId);
     } finally {

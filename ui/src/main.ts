@@ -1,9 +1,9 @@
 import './startup/askForLaunchDocument';
 import { createApp } from 'vue';
-import App from './App.vue';
+import App from './app/App.vue';
 import { installWindowBehaviour } from './ipc/windowBehaviour';
 import { warmRenderWorker } from './markdown/renderSource';
-import { markFirstDocumentPaint } from './startupMark';
+import { markFirstDocumentPaint } from './startup/startupMark';
 import './styles/base.css';
 
 installWindowBehaviour();

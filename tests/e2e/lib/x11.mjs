@@ -93,3 +93,16 @@ export async function waitForWindowGone(windowId, timeoutMs = 10000) {
     throw new Error(`window ${windowId} is still shown`);
   }
 }
+
+/** Raises the window and waits until it has the keyboard focus. */
+export async function activateWindow(windowId) {
+  xdotool('windowactivate', '--sync', windowId);
+  const focused = await waitUntil(() => {
+    try {
+      return xdotool('getactivewindow') === String(windowId);
+    } catch {
+      return false; // no window has the focus yet
+    }
+  });
+  if (!focused) throw new Error(`window ${windowId} did not take the focus`);
+}

@@ -1,6 +1,6 @@
 // Keeps the outline's active heading in step with the reader's scroll container. Only
 // attaches and detaches: the choice of heading is `computeActiveHeading`'s.
-import { nextTick, onBeforeUnmount, watch, type Ref } from 'vue';
+import { nextTick, onScopeDispose, watch, type Ref } from 'vue';
 import { computeActiveHeading } from '@/markdown/scrollSpy';
 import { animationFrames, type AnimationFrames } from './animationFrames';
 
@@ -58,7 +58,7 @@ export function useScrollSpy(
     immediate: true,
     flush: 'post',
   });
-  onBeforeUnmount(detach);
+  onScopeDispose(detach);
 
   return { refresh };
 }

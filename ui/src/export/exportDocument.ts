@@ -1,6 +1,7 @@
 // The self-contained document the host prints: a fixed light print style, a title header and
 // the rendered body. Nothing of the reader's theme, width, zoom or care mode reaches it; only
 // the paragraph indent does.
+import { withoutDocumentExtension } from '@/paths/documentFiles';
 import { pagePaths } from '@/paths/pagePaths';
 import { EXPORT_MESSAGES } from './messages';
 
@@ -42,8 +43,6 @@ const EXPORT_CSP =
   "default-src 'none'; img-src file: http: https: data:; style-src 'unsafe-inline'; font-src file: data:; " +
   "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'";
 
-const MARKDOWN_SUFFIX = /\.(?:md|markdown|txt)$/i;
-
 function escapeText(text: string): string {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 }
@@ -56,7 +55,7 @@ function fileName(path: string): string {
 
 /** The file name without its Markdown or text extension; empty when nothing is left. */
 function bareName(mdPath: string): string {
-  return fileName(mdPath).replace(MARKDOWN_SUFFIX, '');
+  return withoutDocumentExtension(fileName(mdPath));
 }
 
 /** The document's title in the PDF: its bare file name, or 文档. */

@@ -1,5 +1,6 @@
 // The root's export operation and the success dialog's state, for App.vue to wire.
-import { ref, type Ref } from 'vue';
+import { ref, type InjectionKey, type Ref } from 'vue';
+import type { ErrorSink } from '@/errors/errorSink';
 import { command } from '@/ipc/commands';
 import { dialogs, isDesktopShell } from '@/ipc/shell';
 import { documentFolder } from '@/paths/pagePaths';
@@ -23,7 +24,7 @@ export interface ExportPdfOptions {
   activePath: Ref<string>;
   activeText: Ref<string>;
   flushParagraph: Ref<boolean>;
-  reportError(reason: unknown): void;
+  errors: ErrorSink;
   isDesktop(): boolean;
   openPath(path: string): Promise<unknown>;
   services?: PdfExportServices;
@@ -50,19 +51,19 @@ export function useExportPdf(options: ExportPdfOptions) {
       successPath.value = result.outputPath;
       successOpen.value = true;
     } catch (reason) {
-      options.reportError(reason instanceof Error ? reason.message : reason);
+      options.errors.report(reason instanceof Error ? reason.message : reason);
     }
   }
 
   async function open(path: string): Promise<void> {
     if (!options.isDesktop()) {
-      options.reportError(EXPORT_MESSAGES.openDesktopOnly);
+      options.errors.show(EXPORT_MESSAGES.openDesktopOnly);
       return;
     }
     try {
       await options.openPath(path);
     } catch (reason) {
-      options.reportError(reason);
+      options.errors.report(reason);
     }
   }
 
@@ -80,3 +81,7 @@ export function useExportPdf(options: ExportPdfOptions) {
     },
   };
 }
+
+export type PdfExport = ReturnType<typeof useExportPdf>;
+
+export const PDF_EXPORT: InjectionKey<PdfExport> = Symbol('pdf export');

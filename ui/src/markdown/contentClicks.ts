@@ -1,21 +1,7 @@
 // Clicks in rendered content. A document can never move the reader: in-page anchors scroll,
-// web and mail links go to the desktop's default program, and every other link is ignored.
-import { isDesktopShell } from '@/ipc/channel';
-import { DOCUMENT_LINK_SCHEMES, hasScheme } from '@/ipc/linkSchemes';
-import { openUrl } from '@/ipc/shell';
-
-// Taken at load, before any document is rendered (see findInPage.ts).
-const openWindow: ((url: string, target: string, features: string) => unknown) | null =
-  typeof window === 'undefined' ? null : window.open.bind(window);
-
-function openExternally(url: string): void {
-  if (isDesktopShell()) {
-    // A failure of the opener service is not shown to the reader.
-    openUrl(url).catch(() => {});
-    return;
-  }
-  openWindow?.(url, '_blank', 'noopener,noreferrer');
-}
+// and every other link is handed to the services, which send web and mail links to the
+// desktop's default program and drop the rest.
+import { markdownServices } from './services';
 
 function targetElement(target: EventTarget | null): Element | null {
   if (target instanceof Element) return target;
@@ -32,5 +18,5 @@ export function handleContentClick(event: MouseEvent): void {
   if (href === '' || href.startsWith('#')) return;
   event.preventDefault();
   event.stopPropagation();
-  if (hasScheme(href, DOCUMENT_LINK_SCHEMES)) openExternally(href);
+  markdownServices().openLink(href);
 }

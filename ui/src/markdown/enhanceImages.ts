@@ -1,5 +1,5 @@
 // Gives every rendered image a zoom button that opens the page's image preview.
-import { openImagePreview } from '@/composables/imagePreview';
+import { markdownServices } from './services';
 
 const ENHANCED_ATTRIBUTE = 'data-lorvane-img-enhanced';
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -34,7 +34,7 @@ function zoomButton(image: HTMLImageElement): HTMLButtonElement {
   button.addEventListener('click', (event) => {
     event.preventDefault();
     event.stopPropagation();
-    openImagePreview(image.currentSrc || image.src);
+    markdownServices().previewImage(image.currentSrc || image.src);
   });
   return button;
 }

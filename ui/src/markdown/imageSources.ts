@@ -2,10 +2,9 @@
 // after sanitising, on a parsed copy of the sanitised HTML, so the new value is stored as an
 // attribute value and serialised with the escaping the parser expects: no character of a
 // reference can end the attribute or start another one.
-import { isDesktopShell } from '@/ipc/channel';
-import { convertFileSrc } from '@/ipc/shell';
 import { resolveDocumentRelativePath, toFileUrl } from '@/paths/pagePaths';
 import { parseInertHtml } from './inertHtml';
+import { markdownServices } from './services';
 import { decodePercentEscapes } from './percentDecode';
 
 /** "reader": URLs the web view may load; "export": file URLs for the printing browser. */
@@ -15,8 +14,7 @@ const KEPT_SCHEME = /^(?:https?|data|file|blob|asset):/i;
 const IMG_TAG = /<img[\s/>]/i;
 
 function imageUrl(resolvedPath: string, mode: ImageSourceMode): string {
-  if (mode === 'reader' && isDesktopShell()) return convertFileSrc(resolvedPath);
-  return toFileUrl(resolvedPath);
+  return mode === 'reader' ? markdownServices().imageUrl(resolvedPath) : toFileUrl(resolvedPath);
 }
 
 /** The source a reference gets, or null when it stays as written. */

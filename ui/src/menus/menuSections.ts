@@ -1,61 +1,34 @@
-// The in-page menu's sections, recomputed from the reader's state.
-import { COLOR_THEME_PREFIX } from './menuCommands';
-import type { MenuSection } from './menuModel';
+// The in-page menu: its sections and the commands in each, drawn from the command table in
+// the reader's state.
+import { COLOR_THEMES } from '@/prefs/themes';
+import { COLOR_THEME_PREFIX, commandById, commandEnabled, type CommandState } from './commands';
+import type { MenuItem, MenuSection } from './menuModel';
 
-export interface MenuSectionsState {
-  hasActiveTab: boolean;
-  hasActivePath: boolean;
-  hasActiveText: boolean;
-  exportBusy: boolean;
-  careMode: boolean;
-  flushParagraph: boolean;
-  colorTheme: string;
-  themes: readonly { id: string; label: string }[];
+const SECTIONS: readonly { title: string; ids: readonly string[] }[] = [
+  { title: '文件', ids: ['file-open-md', 'file-open-folder', 'file-close-tab', 'export-pdf'] },
+  { title: '编辑', ids: ['edit-find', 'edit-external'] },
+  { title: '查看', ids: ['view-file-tree', 'view-toc', 'view-fullscreen', 'view-care-mode'] },
+  {
+    title: '主题',
+    ids: [...COLOR_THEMES.map((theme) => COLOR_THEME_PREFIX + theme.id), 'theme-flush-paragraph'],
+  },
+  { title: '帮助', ids: ['help-website'] },
+];
+
+function menuItem(id: string, state: CommandState): MenuItem {
+  const command = commandById(id)!;
+  return {
+    id,
+    label: command.label,
+    ...(command.accelerator ? { shortcut: command.accelerator } : {}),
+    ...(command.enabled ? { disabled: !commandEnabled(command, state) } : {}),
+    ...(command.checked ? { checked: command.checked(state) } : {}),
+  };
 }
 
-export function menuSections(state: MenuSectionsState): MenuSection[] {
-  return [
-    {
-      title: '文件',
-      items: [
-        { id: 'file-open-md', label: '打开 Markdown…', shortcut: 'Ctrl+O' },
-        { id: 'file-open-folder', label: '添加文件夹到工作区…', shortcut: 'Ctrl+Shift+O' },
-        { id: 'file-close-tab', label: '关闭标签页', shortcut: 'Ctrl+W', disabled: !state.hasActiveTab },
-        { id: 'export-pdf', label: '导出为 PDF…', disabled: !state.hasActivePath || state.exportBusy },
-      ],
-    },
-    {
-      title: '编辑',
-      items: [
-        { id: 'edit-find', label: '在文档中查找…', shortcut: 'Ctrl+F', disabled: !state.hasActiveText },
-        {
-          id: 'edit-external',
-          label: '在默认编辑器中打开…',
-          shortcut: 'Ctrl+Shift+E',
-          disabled: !state.hasActivePath,
-        },
-      ],
-    },
-    {
-      title: '查看',
-      items: [
-        { id: 'view-file-tree', label: '显示/隐藏 文件树' },
-        { id: 'view-toc', label: '显示/隐藏 目录', shortcut: 'Ctrl+Shift+T' },
-        { id: 'view-fullscreen', label: '全屏', shortcut: 'F11' },
-        { id: 'view-care-mode', label: '关怀模式', shortcut: 'Ctrl+Shift+H', checked: state.careMode },
-      ],
-    },
-    {
-      title: '主题',
-      items: [
-        ...state.themes.map((theme) => ({
-          id: COLOR_THEME_PREFIX + theme.id,
-          label: theme.label,
-          checked: theme.id === state.colorTheme,
-        })),
-        { id: 'theme-flush-paragraph', label: '顶格段落', checked: state.flushParagraph },
-      ],
-    },
-    { title: '帮助', items: [{ id: 'help-website', label: '访问 Lorvane 官网' }] },
-  ];
+export function menuSections(state: CommandState): MenuSection[] {
+  return SECTIONS.map((section) => ({
+    title: section.title,
+    items: section.ids.map((id) => menuItem(id, state)),
+  }));
 }

@@ -4,8 +4,8 @@
 // items chosen in it run.
 import { nextTick, ref } from 'vue';
 import type { NativeMenuNode, NativeMenuPlacement } from '@/ipc/shell';
-import { buildNativeMenu, nativeMenuChecks, runNativeMenuItem, type MenuState } from './nativeMenu';
-import type { MenuActions } from './menuCommands';
+import type { CommandActions, CommandState } from './commands';
+import { buildNativeMenu, nativeMenuChecks, runNativeMenuItem } from './nativeMenu';
 
 /** The shell's menu service, as the controller uses it. */
 export interface NativeMenuService {
@@ -16,9 +16,9 @@ export interface NativeMenuService {
 
 export interface NativeMenuOptions {
   service: NativeMenuService;
-  state(): MenuState;
+  state(): CommandState;
   recentFiles(): readonly string[];
-  actions: Pick<MenuActions, 'openFilePath' | 'setReaderWidth'>;
+  actions: Pick<CommandActions, 'openFilePath'>;
   runCommand(id: string): void;
   /** The element of the title bar the menu bar covers, and whose colours it takes. */
   slot(): HTMLElement | null;

@@ -1,4 +1,6 @@
-// The keyboard map: which key press names which command, and when it may run.
+// The keyboard map, read from the accelerators of the command table: which key press names
+// which command, and whether it may run now.
+import { COMMANDS, commandById, commandEnabled, type CommandState } from './commands';
 
 /** The parts of a key press the map looks at. */
 export interface KeyPress {
@@ -8,80 +10,44 @@ export interface KeyPress {
   shiftKey: boolean;
 }
 
+/** A key press as an accelerator's text names it, or null for a press that names none. */
+function acceleratorOf(press: KeyPress): string | null {
+  const ctrl = press.ctrlKey || press.metaKey;
+  // A key without Ctrl (a function key) is the same with or without Shift.
+  if (!ctrl) return /^F\d+$/.test(press.key) ? press.key : null;
+  const key = press.key.length === 1 ? press.key.toUpperCase() : press.key;
+  return `Ctrl+${press.shiftKey ? 'Shift+' : ''}${key}`;
+}
+
+const KEY_MAP: ReadonlyMap<string, string> = new Map(
+  COMMANDS.filter((command) => command.run !== undefined).flatMap((command) =>
+    [command.accelerator, ...(command.otherKeys ?? [])]
+      .filter((accelerator): accelerator is string => accelerator !== undefined)
+      .map((accelerator) => [accelerator, command.id] as const),
+  ),
+);
+
 /** The command a key press names, or null. Ctrl means Control or Meta; Alt is not looked at. */
 export function shortcutCommandFor(press: KeyPress): string | null {
-  const ctrl = press.ctrlKey || press.metaKey;
-  if (press.key === 'F11' && !ctrl) return 'view-fullscreen';
-  if (!ctrl) return null;
-  const key = press.key.length === 1 ? press.key.toLowerCase() : press.key;
-  if (press.shiftKey) {
-    switch (key) {
-      case 'o':
-        return 'file-open-folder';
-      case 'e':
-        return 'edit-external';
-      case 't':
-        return 'view-toc';
-      case 'h':
-        return 'view-care-mode';
-      default:
-        return null;
-    }
-  }
-  switch (key) {
-    case 'o':
-      return 'file-open-md';
-    case 'w':
-      return 'file-close-tab';
-    case 'f':
-      return 'edit-find';
-    case '=':
-    case '+':
-      return 'view-zoom-in';
-    case '-':
-    case '_':
-      return 'view-zoom-out';
-    case '0':
-      return 'view-zoom-reset';
-    default:
-      return null;
-  }
-}
-
-/** The state some commands wait for before a key may run them. */
-export interface ShortcutConditions {
-  hasActivePath(): boolean;
-  hasActiveTab(): boolean;
-  hasActiveText(): boolean;
-}
-
-/** Whether the command may run now; a key whose command may not run keeps its default. */
-export function shortcutAllowed(id: string, conditions: ShortcutConditions): boolean {
-  switch (id) {
-    case 'edit-external':
-      return conditions.hasActivePath();
-    case 'file-close-tab':
-      return conditions.hasActiveTab();
-    case 'edit-find':
-      return conditions.hasActiveText();
-    default:
-      return true;
-  }
+  const accelerator = acceleratorOf(press);
+  return accelerator === null ? null : (KEY_MAP.get(accelerator) ?? null);
 }
 
 /**
  * Listens for the map's keys on the window in the capture phase; returns the function that
- * stops. Keys already handled, and keys that belong to an input-method composition, are left.
+ * stops. Keys already handled, keys that belong to an input-method composition and keys whose
+ * command may not run now keep their default.
  */
 export function installShortcuts(
   target: Pick<Window, 'addEventListener' | 'removeEventListener'>,
-  conditions: ShortcutConditions,
+  state: () => CommandState,
   run: (id: string) => void,
 ): () => void {
   const onKeydown = (event: KeyboardEvent) => {
     if (event.defaultPrevented || event.isComposing || event.keyCode === 229) return;
     const id = shortcutCommandFor(event);
-    if (id === null || !shortcutAllowed(id, conditions)) return;
+    if (id === null) return;
+    if (!commandEnabled(commandById(id)!, state())) return;
     event.preventDefault();
     run(id);
   };

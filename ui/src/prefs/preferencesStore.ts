@@ -1,7 +1,7 @@
 // The reader's live preferences: theme, paragraph indent, width, zoom and care mode, with the
 // operations the menus, the keyboard, the rail and the root call. Plain state and operations;
 // `usePreferences` ties the listeners to the page's life.
-import { computed, readonly, ref, watch } from 'vue';
+import { computed, readonly, ref, watch, type InjectionKey } from 'vue';
 import {
   applyCareModeAtStartup as resumeCareMode,
   enterCareMode,
@@ -199,3 +199,5 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
 }
 
 export type PreferencesStore = ReturnType<typeof createPreferencesStore>;
+
+export const PREFERENCES: InjectionKey<PreferencesStore> = Symbol('preferences');

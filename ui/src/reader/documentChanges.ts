@@ -1,9 +1,10 @@
 // What the reader does when the document in front changes on disk: the host watches that one
 // file, and a change it reports opens a prompt offering to read the file again or to close
 // its tab. Changes to documents in other tabs are not kept.
-import { reactive } from 'vue';
+import { reactive, type InjectionKey } from 'vue';
+import type { ErrorSink } from '@/errors/errorSink';
 import type { DocumentChange, TextFileResult } from '@/ipc/records';
-import type { WorkspacePathRules } from '@/workspace/workspacePaths';
+import type { PathRules } from '@/paths/pathRules';
 import type { DocumentTab } from './tabs';
 
 export type ChangeKind = DocumentChange['kind'];
@@ -21,11 +22,11 @@ export interface DocumentChangeDeps {
   readTextFile(path: string): Promise<TextFileResult>;
   replaceTabText(id: string, file: TextFileResult): void;
   closeTabById(id: string): void;
-  reportError(reason: unknown): void;
+  errors: ErrorSink;
   syncWatch(paths: string[]): Promise<unknown>;
   onChange(handler: (change: DocumentChange) => void): () => void;
   isDesktop(): boolean;
-  paths(): WorkspacePathRules;
+  paths(): PathRules;
 }
 
 const isChangeKind = (kind: unknown): kind is ChangeKind => kind === 'modified' || kind === 'removed';
@@ -73,7 +74,7 @@ export function createDocumentChanges(deps: DocumentChangeDeps) {
     try {
       file = await deps.readTextFile(path);
     } catch (reason) {
-      deps.reportError(reason);
+      deps.errors.report(reason);
       return;
     }
     deps.replaceTabText(id, file);
@@ -92,3 +93,5 @@ export function createDocumentChanges(deps: DocumentChangeDeps) {
 }
 
 export type DocumentChanges = ReturnType<typeof createDocumentChanges>;
+
+export const DOCUMENT_CHANGES: InjectionKey<DocumentChanges> = Symbol('document changes');

@@ -1,5 +1,5 @@
 // The reader root's own messages, each written once.
-import { HostError } from '@/ipc/channel';
+import { DOCUMENT_EXTENSIONS_TEXT } from '@/paths/documentFiles';
 
 export const READER_MESSAGES = {
   openMarkdownFirst: '请先打开 Markdown 文件。',
@@ -7,7 +7,7 @@ export const READER_MESSAGES = {
   externalEditorDesktopOnly: '仅桌面版支持用外部编辑器打开。',
   copyPathFailed: '复制路径失败: ',
   dropRefusedBefore: '不支持拖入该类型文件：',
-  dropRefusedAfter: '（仅 .md / .markdown / .txt）',
+  dropRefusedAfter: `（仅 ${DOCUMENT_EXTENSIONS_TEXT}）`,
   emptyHint: '点击左侧 ☰ 或图标打开 Markdown（一期只读）。',
 } as const;
 
@@ -15,12 +15,4 @@ export const READER_MESSAGES = {
 export function loadingDocumentText(fileName: string, progress?: number): string {
   const known = progress !== undefined && progress > 0 ? ` ${Math.min(99, Math.floor(progress * 100))}%` : '';
   return `正在打开 ${fileName}…${known}`;
-}
-
-/** The text the error line shows for a failure: a host's message as it is, else its text form. */
-export function errorText(reason: unknown): string {
-  if (typeof reason === 'string') return reason;
-  if (reason instanceof HostError) return reason.message;
-  if (reason instanceof Error) return String(reason);
-  return String(reason);
 }

@@ -1,16 +1,19 @@
-// The reader's root state: open documents, the active one, the error line, recent files,
-// the session record and the side panels. Plain state and operations; `useReaderRoot` ties
-// them to the page's life and `App` draws them.
-import { computed, reactive, ref, shallowRef } from 'vue';
+// The reader's root state: open documents with the render each one's view holds, the active
+// one, recent files, the session record and the side panels. Plain state and operations,
+// given what they reach outside at creation; `useReaderRoot` ties them to the page's life.
+import { computed, reactive, ref, shallowReactive, shallowRef, type InjectionKey } from 'vue';
+import type { ErrorSink } from '@/errors/errorSink';
+import type { DocumentRender } from '@/markdown/documentRender';
+import { fileNameOf, isDocumentFile } from '@/paths/documentFiles';
 import { pagePaths } from '@/paths/pagePaths';
-import { PRODUCT_WEBSITE_URL } from '@/product';
-import { emptyExtensions, type ReaderExtensions } from './extensions';
-import { errorText, READER_MESSAGES } from './messages';
+import type { PathRules } from '@/paths/pathRules';
+import { PRODUCT_WEBSITE_URL } from '@/product/product';
+import { READER_MESSAGES } from './messages';
 import { clampPanelWidth, panelPrefsRecord } from './panelPrefs';
 import { recentFilesRecord, withRecentFile } from './recentFiles';
 import type { TextFileResult } from '@/ipc/records';
 import type { ReaderServices } from './services';
-import { sessionRecord } from './session';
+import { sessionRecord, type WorkspaceRootRecord } from './session';
 import { closeTab, keepOnly, tabsKeptBy, type CloseScope, type DocumentTab, type TabsState } from './tabs';
 
 export const SESSION_SAVE_DELAY_MS = 400;
@@ -23,19 +26,34 @@ export interface OpenOptions {
 
 export type PanelName = 'fileTree' | 'toc';
 
-const DROPPABLE_FILE = /\.(md|markdown|txt)$/i;
-
-function lastSegment(path: string): string {
-  return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+/** What the reader's root asks of the workspace. */
+export interface ReaderWorkspace {
+  /** Puts the stored roots back, waiting until they are listed. */
+  restore(roots: WorkspaceRootRecord[]): Promise<void>;
+  /** The roots as the session stores them. */
+  rootsForPersist(): WorkspaceRootRecord[];
+  /** Adds a folder as a root (a dropped folder). */
+  openFolderPath(path: string): Promise<void>;
 }
 
-export function createReaderStore(services: ReaderServices, isDesktop: () => boolean) {
-  const extensions: ReaderExtensions = emptyExtensions();
+export interface ReaderStoreDeps {
+  services: ReaderServices;
+  isDesktop(): boolean;
+  paths(): PathRules;
+  errors: ErrorSink;
+  workspace: ReaderWorkspace;
+  /** Builds the window menu again (the recent files and the open tabs changed). */
+  rebuildWindowMenu(): Promise<void>;
+}
+
+export function createReaderStore(deps: ReaderStoreDeps) {
+  const { services, isDesktop, errors } = deps;
 
   // Replaced whole on every change: a tab's text can be megabytes and needs no deep tracking.
   const tabs = shallowRef<DocumentTab[]>([]);
   const activeId = ref<string | null>(null);
-  const error = ref('');
+  /** The render each tab's view holds, so the root reads a document's outline without parsing it again. */
+  const renders = shallowReactive(new Map<string, DocumentRender>());
   const recentFiles = ref<string[]>(recentFilesRecord.load());
   const copySuccess = ref(false);
   // While the stored tabs are being opened one by one, none of them is worth drawing.
@@ -58,6 +76,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
   const activeText = computed(() => activeTab.value?.content ?? '');
   const displayPath = computed(() => pagePaths().displayPath(activePath.value));
   const hasContent = computed(() => activeText.value.trim() !== '');
+  const activeRender = computed(() => (activeId.value === null ? undefined : renders.get(activeId.value)));
 
   let saveTimer: ReturnType<typeof setTimeout> | null = null;
   let copiedTimer: ReturnType<typeof setTimeout> | null = null;
@@ -65,11 +84,18 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
   function setTabs(next: TabsState): void {
     tabs.value = next.tabs;
     activeId.value = next.activeId;
+    for (const id of [...renders.keys()]) if (!next.tabs.some((tab) => tab.id === id)) renders.delete(id);
   }
 
-  function reportError(reason: unknown): void {
-    error.value = errorText(reason);
+  /** The view of tab `id` holds `render` now; null when it holds none. */
+  function setRender(id: string, render: DocumentRender | null): void {
+    if (render === null) renders.delete(id);
+    else if (tabs.value.some((tab) => tab.id === id)) renders.set(id, render);
   }
+
+  const reportError = (reason: unknown) => errors.report(reason);
+
+  const openTabFor = (path: string) => tabs.value.find((tab) => deps.paths().samePath(tab.path, path));
 
   function rememberRecent(path: string): void {
     recentFiles.value = withRecentFile(recentFiles.value, path);
@@ -77,17 +103,21 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
   }
 
   async function afterOpen(options: OpenOptions): Promise<void> {
-    if (!options.skipMenuRefresh) await extensions.rebuildNativeMenu();
+    if (!options.skipMenuRefresh) await deps.rebuildWindowMenu();
     if (!options.restoring) scheduleSessionSave();
   }
 
+  async function focusOpen(open: DocumentTab, path: string, options: OpenOptions): Promise<void> {
+    activeId.value = open.id;
+    rememberRecent(path);
+    await afterOpen(options);
+  }
+
   async function openDocument(path: string, options: OpenOptions = {}): Promise<void> {
-    error.value = '';
-    const open = tabs.value.find((tab) => tab.path === path);
+    errors.clear();
+    const open = openTabFor(path);
     if (open) {
-      activeId.value = open.id;
-      rememberRecent(path);
-      await afterOpen(options);
+      await focusOpen(open, path, options);
       return;
     }
     let file;
@@ -99,6 +129,12 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
       return;
     } finally {
       if (opening.value === path) opening.value = null;
+    }
+    // Another open of the same file may have finished while this one was reading.
+    const openedMeanwhile = openTabFor(file.path) ?? openTabFor(path);
+    if (openedMeanwhile) {
+      await focusOpen(openedMeanwhile, file.path, options);
+      return;
     }
     const tab: DocumentTab = {
       id: services.newTabId(),
@@ -126,7 +162,8 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
   }
 
   function afterClose(): void {
-    void extensions.rebuildNativeMenu().catch(() => {});
+    // The window menu keeps its last form if the shell cannot build it (logged where it is built).
+    void deps.rebuildWindowMenu().catch(() => {});
     scheduleSessionSave();
   }
 
@@ -161,17 +198,17 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
 
   async function openInExternalEditor(): Promise<void> {
     if (activePath.value === '') {
-      error.value = READER_MESSAGES.openMarkdownFirst;
+      errors.show(READER_MESSAGES.openMarkdownFirst);
       return;
     }
     if (!isDesktop()) {
-      error.value = READER_MESSAGES.externalEditorDesktopOnly;
+      errors.show(READER_MESSAGES.externalEditorDesktopOnly);
       return;
     }
     try {
       await services.openPathExternal(activePath.value);
     } catch (reason) {
-      error.value = READER_MESSAGES.externalEditorFailed + errorText(reason);
+      errors.report(reason, READER_MESSAGES.externalEditorFailed);
     }
   }
 
@@ -179,7 +216,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     try {
       await services.writeClipboard(path);
     } catch (reason) {
-      error.value = READER_MESSAGES.copyPathFailed + errorText(reason);
+      errors.report(reason, READER_MESSAGES.copyPathFailed);
       return;
     }
     markCopied();
@@ -225,7 +262,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
       version: 1,
       tabPaths: tabs.value.map((tab) => tab.path),
       activeTabPath: activeTab.value?.path ?? null,
-      workspaceRoots: extensions.rootsForPersist(),
+      workspaceRoots: deps.workspace.rootsForPersist(),
       fileTree: panels.fileTree,
       toc: panels.toc,
     });
@@ -253,19 +290,19 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     restoring.value = true;
     try {
       if (session.workspaceRoots.length > 0) {
-        await extensions.restoreWorkspaceFromSession(session.workspaceRoots);
+        await deps.workspace.restore(session.workspaceRoots);
       }
       for (const path of session.tabPaths) {
         await openDocument(path, { restoring: true, skipMenuRefresh: true });
       }
       if (session.activeTabPath !== null) {
-        const wanted = tabs.value.find((tab) => tab.path === session.activeTabPath) ?? tabs.value[0];
+        const wanted = openTabFor(session.activeTabPath) ?? tabs.value[0];
         if (wanted) activeId.value = wanted.id;
       }
     } finally {
       restoring.value = false;
     }
-    await extensions.rebuildNativeMenu();
+    await deps.rebuildWindowMenu();
     scheduleSessionSave();
   }
 
@@ -288,13 +325,12 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
         // a path that cannot be examined is passed over
       }
     }
-    for (const folder of folders) await extensions.openFolderPath(folder);
+    for (const folder of folders) await deps.workspace.openFolderPath(folder);
     for (const file of files) {
-      if (DROPPABLE_FILE.test(file)) {
+      if (isDocumentFile(file)) {
         await openDocument(file);
       } else {
-        error.value =
-          READER_MESSAGES.dropRefusedBefore + lastSegment(file) + READER_MESSAGES.dropRefusedAfter;
+        errors.show(READER_MESSAGES.dropRefusedBefore + fileNameOf(file) + READER_MESSAGES.dropRefusedAfter);
       }
     }
   }
@@ -316,11 +352,6 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     writePanelPrefs();
   }
 
-  /** Lets a feature fill its seams. */
-  function extend(parts: Partial<ReaderExtensions>): void {
-    Object.assign(extensions, parts);
-  }
-
   function dispose(): void {
     cancelSessionSave();
     if (copiedTimer !== null) clearTimeout(copiedTimer);
@@ -331,7 +362,7 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     // state
     tabs,
     activeId,
-    error,
+    error: errors.message,
     recentFiles,
     copySuccess,
     restoring,
@@ -344,9 +375,9 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
     activeText,
     displayPath,
     hasContent,
+    activeRender,
     // operations
-    extensions: extensions as Readonly<ReaderExtensions>,
-    extend,
+    setRender,
     reportError,
     openDocument,
     selectTab,
@@ -376,3 +407,5 @@ export function createReaderStore(services: ReaderServices, isDesktop: () => boo
 }
 
 export type ReaderStore = ReturnType<typeof createReaderStore>;
+
+export const READER_STORE: InjectionKey<ReaderStore> = Symbol('reader store');

@@ -1,9 +1,11 @@
 // What the reader's root needs from outside the page: the host's commands, the shell's
 // dialogs and the clipboard. Tests hand the store their own.
+import { writeClipboard } from '@/ipc/clipboard';
 import { command } from '@/ipc/commands';
 import type { PathMetadata, TextFileResult } from '@/ipc/records';
 import { dialogs, openUrl, windowOps } from '@/ipc/shell';
-import { createLaunchDocument } from '@/startup/launchDocument';
+import { DOCUMENT_FILE_FILTER } from '@/paths/documentFiles';
+import { launchDocument } from '@/startup/launchDocument';
 
 export interface ReaderServices {
   readTextFile(path: string): Promise<TextFileResult>;
@@ -19,10 +21,7 @@ export interface ReaderServices {
   newTabId(): string;
 }
 
-export const MARKDOWN_FILE_FILTER = { name: 'Markdown', extensions: ['md', 'markdown', 'txt'] };
-
 // Taken at load (see markdown/findInPage.ts for why globals are never looked up later).
-const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard;
 const randomBytes =
   typeof crypto !== 'undefined' && typeof crypto.getRandomValues === 'function'
     ? crypto.getRandomValues.bind(crypto)
@@ -39,22 +38,13 @@ export function randomUuid(): string {
   return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
 }
 
-/** The launch file and its text, asked for early by the page's entry script. */
-export const launchDocument = createLaunchDocument({
-  takeLaunchFile: () => command('take_launch_file'),
-  readTextFile: (path) => command('read_text_file', { path }),
-});
-
 export const hostReaderServices: ReaderServices = {
   readTextFile: launchDocument.readTextFile,
   pathMetadata: (path) => command('path_metadata', { path }),
   openPathExternal: (path) => command('open_path_external', { path }),
   takeLaunchFile: launchDocument.takeLaunchFile,
-  chooseMarkdownFile: () => dialogs.openFile([MARKDOWN_FILE_FILTER]),
-  writeClipboard: async (text) => {
-    if (!clipboard) throw new Error('剪贴板不可用');
-    await clipboard.writeText(text);
-  },
+  chooseMarkdownFile: () => dialogs.openFile([DOCUMENT_FILE_FILTER]),
+  writeClipboard,
   isFullscreen: () => windowOps.isFullscreen(),
   setFullscreen: (fullscreen) => windowOps.setFullscreen(fullscreen),
   openUrl,

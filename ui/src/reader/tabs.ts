@@ -12,13 +12,6 @@ export interface TabsState {
   activeId: string | null;
 }
 
-/** A tab's label: the last segment of the path (either slash), or the whole path when that is empty. */
-export function fileNameOf(path: string): string {
-  const normalized = path.replace(/\\/g, '/');
-  const name = normalized.slice(normalized.lastIndexOf('/') + 1);
-  return name === '' ? path : name;
-}
-
 /**
  * Closes one tab. The active tab's place goes to its right neighbour, else its left one.
  * Null when the id is not open.

@@ -9,8 +9,25 @@ import type { ReaderStore } from './readerStore';
 const addWindowListener = window.addEventListener.bind(window);
 const removeWindowListener = window.removeEventListener.bind(window);
 
+/** What the other features do at start; each listener returns the function that stops it. */
+export interface ReaderStartSteps {
+  /** Applies the stored theme before anything is drawn. */
+  applyThemePrefs(): void;
+  listenWorkspaceChanges(): () => void;
+  listenDocumentChanges(): () => void;
+  /** Tells the host which document to watch (empty: none). */
+  syncDocumentWatch(path: string): void;
+  /** Puts care mode back on when it was on at the last run. */
+  applyCareModeAtStartup(): void;
+  rebuildWindowMenu(): Promise<void>;
+  installShortcuts(): () => void;
+  /** The one update check a few seconds after start. */
+  scheduleStartupUpdateCheck(): () => void;
+}
+
 export interface ReaderRootOptions {
   isDesktop: () => boolean;
+  steps: ReaderStartSteps;
 }
 
 export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): void {
@@ -20,7 +37,8 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
   const onUnload = () => store.writeSessionNow();
 
   // A step that fails does not keep the later ones from running: a reader whose workspace
-  // could not be restored must still take its launch file and be closable.
+  // could not be restored must still take its launch file and be closable. Start steps are
+  // background work; their failures are logged, not put on the error line.
   async function step(run: () => unknown): Promise<void> {
     try {
       await run();
@@ -35,9 +53,9 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
   }
 
   async function start(): Promise<void> {
-    const { extensions } = store;
+    const steps = options.steps;
     const desktop = options.isDesktop();
-    await step(() => extensions.applyThemePrefs());
+    await step(() => steps.applyThemePrefs());
     await step(() => store.restoreSession());
     if (unmounted) return;
     // From here on the session in memory is whole, so a page that goes away writes it: a
@@ -54,13 +72,13 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       }
       if (unmounted) return;
     }
-    await step(() => keep(extensions.listenWorkspaceChanges()));
-    await step(() => keep(extensions.listenDocumentChanges()));
-    await step(() => extensions.syncDocumentWatch(store.activePath.value));
+    await step(() => keep(steps.listenWorkspaceChanges()));
+    await step(() => keep(steps.listenDocumentChanges()));
+    await step(() => steps.syncDocumentWatch(store.activePath.value));
     // From here on the host follows whichever document is in front.
-    keep(watch(store.activePath, (path) => store.extensions.syncDocumentWatch(path)));
-    await step(() => extensions.applyCareModeAtStartup());
-    await step(() => extensions.rebuildNativeMenu());
+    keep(watch(store.activePath, (path) => steps.syncDocumentWatch(path)));
+    await step(() => steps.applyCareModeAtStartup());
+    await step(() => steps.rebuildWindowMenu());
     if (unmounted) return;
     if (desktop) {
       keep(
@@ -72,12 +90,14 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
           }
         }),
       );
+      // Without the interception the window closes at once, and the session written on
+      // every change is at most one timer behind: nothing the reader needs to be told.
       void windowOps.interceptClose(true).catch(() => {});
       keep(() => void windowOps.interceptClose(false).catch(() => {}));
       keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
     }
-    await step(() => keep(extensions.installShortcuts()));
-    if (desktop) await step(() => keep(extensions.scheduleStartupUpdateCheck()));
+    await step(() => keep(steps.installShortcuts()));
+    if (desktop) await step(() => keep(steps.scheduleStartupUpdateCheck()));
   }
 
   onMounted(() => {

@@ -2,6 +2,7 @@
 // rest of the start sequence (preferences, session, listeners), which takes them from here
 // when it comes to the launch file: the host has read the file while the web view started, so
 // the text is usually in the page before the sequence gets there.
+import { command } from '@/ipc/commands';
 import type { TextFileResult } from '@/ipc/records';
 
 export interface LaunchSource {
@@ -55,3 +56,9 @@ export function createLaunchDocument(source: LaunchSource): LaunchDocument {
     },
   };
 }
+
+/** The launch file and its text from the host, asked for early by the page's entry script. */
+export const launchDocument = createLaunchDocument({
+  takeLaunchFile: () => command('take_launch_file'),
+  readTextFile: (path) => command('read_text_file', { path }),
+});

@@ -1,6 +1,6 @@
 // What the About dialog shows about the product, written once. The version comes from the
 // tree's VERSION file at build time, the same one the host and the package carry.
-import { PRODUCT_NAME, PRODUCT_WEBSITE_URL } from '@/product';
+import { PRODUCT_NAME, PRODUCT_WEBSITE_URL } from '@/product/product';
 
 export interface AboutInfo {
   productName: string;

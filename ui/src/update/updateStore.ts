@@ -2,7 +2,8 @@
 // download's progress, and what the root shows of it (the update info, the About dialog, a
 // manual check and its feedback, the restart dialog). Plain state and operations; App wires
 // them to the rail, the status bar and the two dialogs.
-import { computed, ref, shallowRef } from 'vue';
+import type { ErrorSink } from '@/errors/errorSink';
+import { computed, ref, shallowRef, type InjectionKey } from 'vue';
 import { readText, STORAGE_KEYS, writeText } from '@/storage/persisted';
 import { ABOUT_INFO } from './aboutInfo';
 import { shellUpdater, type UpdateHandle, type UpdaterPlatform } from './updater';
@@ -31,8 +32,7 @@ export interface CheckOptions {
 export interface UpdateStoreOptions {
   updater?: UpdaterPlatform;
   isDesktop: () => boolean;
-  /** The root's error line. */
-  reportError: (message: string) => void;
+  errors: ErrorSink;
   now?: () => number;
 }
 
@@ -74,6 +74,7 @@ export function createUpdateStore(options: UpdateStoreOptions) {
     const handle = pendingUpdate;
     pendingUpdate = null;
     pendingInfo = null;
+    // Background work: a handle nothing uses any more is released as far as the shell can.
     if (handle) void handle.close().catch(() => {});
   }
 
@@ -192,14 +193,14 @@ export function createUpdateStore(options: UpdateStoreOptions) {
     if (!updateInfo.value) return;
     const result = await downloadPendingUpdate();
     if (result.ok) restartOpen.value = true;
-    else options.reportError(result.message);
+    else options.errors.show(result.message);
   }
 
   async function installNow(): Promise<void> {
     try {
       await installPendingUpdate();
     } catch (reason) {
-      options.reportError(M.installFailed + errorMessage(reason));
+      options.errors.show(M.installFailed + errorMessage(reason));
     }
   }
 
@@ -230,3 +231,5 @@ export function createUpdateStore(options: UpdateStoreOptions) {
 }
 
 export type UpdateStore = ReturnType<typeof createUpdateStore>;
+
+export const UPDATES: InjectionKey<UpdateStore> = Symbol('updates');

@@ -2,7 +2,7 @@
 // copy the path.
 import { isDesktopShell } from '@/ipc/channel';
 import { command } from '@/ipc/commands';
-import { hostReaderServices } from '@/reader/services';
+import { writeClipboard } from '@/ipc/clipboard';
 import { WORKSPACE_MESSAGES } from './messages';
 
 export async function showFolderInFileManager(path: string): Promise<void> {
@@ -11,5 +11,5 @@ export async function showFolderInFileManager(path: string): Promise<void> {
 }
 
 export function copyPathText(path: string): Promise<void> {
-  return hostReaderServices.writeClipboard(path);
+  return writeClipboard(path);
 }

@@ -2,12 +2,12 @@
 // time where the user opens it. Sub-folders the host could not classify at once are probed
 // in the background, one probe job at a time for the whole workspace, and appear as they are
 // confirmed. The trees are never stored; the session keeps each root's path and open folders.
-import { computed, ref } from 'vue';
+import { computed, ref, type InjectionKey } from 'vue';
 import type { DirListing, SubdirProbeResult, WorkspaceNode } from '@/ipc/records';
-import { errorText } from '@/reader/messages';
+import type { ErrorSink } from '@/errors/errorSink';
 import type { WorkspaceRootRecord } from '@/reader/session';
 import { WORKSPACE_MESSAGES } from './messages';
-import type { WorkspacePathRules } from './workspacePaths';
+import type { PathRules } from '@/paths/pathRules';
 import { findNode, insertDirNode, probePassLimit } from './workspaceTree';
 
 export const WORKSPACE_RESCAN_DELAY_MS = 400;
@@ -39,7 +39,7 @@ export interface WorkspaceOptions {
   openFirstFile(path: string): Promise<void> | void;
   scheduleSessionSave(): void;
   setShowFileTree(shown: boolean): void;
-  onError(message: string): void;
+  errors: ErrorSink;
 }
 
 export interface RefreshOptions {
@@ -57,7 +57,7 @@ function without(list: string[], item: string): string[] {
 export function createWorkspaceStore(
   services: WorkspaceServices,
   options: WorkspaceOptions,
-  paths: () => WorkspacePathRules,
+  paths: () => PathRules,
   isDesktop: () => boolean,
 ) {
   // Deep: the trees are extended in place as levels load and probes confirm folders.
@@ -166,6 +166,7 @@ export function createWorkspaceStore(
       .map((path, order) => ({ path, order, depth: depth(path) }))
       .sort((a, b) => a.depth - b.depth || a.order - b.order);
     for (const { path } of targets) {
+      // Background work: a folder that is gone or unreadable now simply stays closed.
       await withLoading(path, () => expandPathInRoot(root, path).catch(() => {}));
       await yieldToUi();
     }
@@ -173,19 +174,19 @@ export function createWorkspaceStore(
 
   async function openFolderPath(path: string): Promise<void> {
     if (openExisting(path)) return;
-    if (rules().isDriveRoot(path)) options.onError(WORKSPACE_MESSAGES.diskRoot);
+    if (rules().isDriveRoot(path)) options.errors.show(WORKSPACE_MESSAGES.diskRoot);
     const wasEmpty = workspaceRoots.value.length === 0;
     let tree: WorkspaceNode;
     try {
       tree = await services.scanRoot(path);
     } catch (reason) {
-      options.onError(errorText(reason));
+      options.errors.report(reason);
       return;
     }
     // Added meanwhile (a folder dropped twice): the first one stands.
     if (openExisting(path)) return;
     try {
-      if (tree.truncated) options.onError(WORKSPACE_MESSAGES.truncated);
+      if (tree.truncated) options.errors.show(WORKSPACE_MESSAGES.truncated);
       workspaceRoots.value.push({ path, tree, expandedPaths: [path] });
       probeTreePending(workspaceRoots.value[workspaceRoots.value.length - 1]!);
       options.setShowFileTree(true);
@@ -194,7 +195,7 @@ export function createWorkspaceStore(
         if (first !== null) await options.openFirstFile(first);
       }
     } catch (reason) {
-      options.onError(errorText(reason));
+      options.errors.report(reason);
       return;
     }
     await syncWatch();
@@ -216,7 +217,7 @@ export function createWorkspaceStore(
     try {
       chosen = await services.pickFolder();
     } catch (reason) {
-      options.onError(errorText(reason));
+      options.errors.report(reason);
       return;
     }
     if (chosen !== null) await openFolderPath(chosen);
@@ -236,7 +237,7 @@ export function createWorkspaceStore(
         if (!root.expandedPaths.includes(folderPath)) root.expandedPaths.push(folderPath);
         options.scheduleSessionSave();
       } catch (reason) {
-        options.onError(errorText(reason));
+        options.errors.report(reason);
       }
     });
   }
@@ -313,7 +314,7 @@ export function createWorkspaceStore(
       }
       await syncWatch();
       options.scheduleSessionSave();
-      if (failure !== null && !refresh.silent) options.onError(errorText(failure));
+      if (failure !== null && !refresh.silent) options.errors.report(failure);
     } finally {
       workspaceRescanBusy.value = false;
     }
@@ -367,3 +368,5 @@ export function createWorkspaceStore(
 }
 
 export type WorkspaceStore = ReturnType<typeof createWorkspaceStore>;
+
+export const WORKSPACE: InjectionKey<WorkspaceStore> = Symbol('workspace');

@@ -1,9 +1,9 @@
 // The workspace tree as the host lists it, and the plain rules for finding and adding folders.
 import type { WorkspaceNode } from '@/ipc/records';
-import type { WorkspacePathRules } from './workspacePaths';
+import type { PathRules } from '@/paths/pathRules';
 
 /** The node for `path` in the loaded part of the tree (folders not yet listed are not searched). */
-export function findNode(node: WorkspaceNode, path: string, rules: WorkspacePathRules): WorkspaceNode | null {
+export function findNode(node: WorkspaceNode, path: string, rules: PathRules): WorkspaceNode | null {
   if (rules.samePath(node.path, path)) return node;
   if (node.kind !== 'dir' || node.childrenLoaded === false) return null;
   for (const child of node.children ?? []) {
@@ -17,7 +17,7 @@ export function findNode(node: WorkspaceNode, path: string, rules: WorkspacePath
  * Adds a folder that a probe found to hold Markdown, unless it is there already: among the
  * folders, in lower-cased code-unit order, and always before the files.
  */
-export function insertDirNode(parent: WorkspaceNode, path: string, rules: WorkspacePathRules): void {
+export function insertDirNode(parent: WorkspaceNode, path: string, rules: PathRules): void {
   const children = (parent.children ??= []);
   if (children.some((child) => child.kind === 'dir' && rules.samePath(child.path, path))) return;
   const name = rules.folderNameOf(path);

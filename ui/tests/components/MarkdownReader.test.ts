@@ -4,9 +4,21 @@ import features from '../fixtures/features.md?raw';
 import hostile from '../fixtures/hostile.md?raw';
 import MarkdownReader from '@/components/MarkdownReader.vue';
 import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
-import { renderFor } from '@/markdown/shownRenders';
+import type { DocumentRender } from '@/markdown/documentRender';
+import { hostMarkdownServices } from '@/app/hostMarkdownServices';
+import { provideMarkdownServices } from '@/markdown/services';
+
+// The root hands rendered documents the host's services before anything renders.
+provideMarkdownServices(hostMarkdownServices);
 
 const DOC = '/home/u/docs/features.md';
+
+// The render each view says it holds, by a name of the test's own.
+const renders = new Map<string, DocumentRender>();
+const track = (key: string) => ({
+  onRender: (render: DocumentRender | null) => void (render ? renders.set(key, render) : renders.delete(key)),
+});
+const renderFor = (key: string) => renders.get(key);
 
 /** Waits until every block of the document is in the page. */
 async function settled(key: string): Promise<void> {
@@ -24,7 +36,7 @@ describe('the features document', () => {
   let root: HTMLElement;
   beforeAll(async () => {
     wrapper = mount(MarkdownReader, {
-      props: { source: features, mdFilePath: DOC, renderKey: 'features' },
+      props: { source: features, mdFilePath: DOC, ...track('features') },
       attachTo: document.body,
     });
     await settled('features');
@@ -101,7 +113,7 @@ describe('the features document', () => {
 });
 
 test('a new source re-renders and enhances the new images', async () => {
-  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, renderKey: 'new' } });
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, ...track('new') } });
   await settled('new');
   await wrapper.setProps({ source: 'text\n\n![b](b.png)\n\n| ![c](c.png) |\n|---|\n' });
   await settled('new');
@@ -114,7 +126,7 @@ test('a new source re-renders and enhances the new images', async () => {
 
 test('until the first screen is in, a line names the document being opened', async () => {
   const wrapper = mount(MarkdownReader, {
-    props: { source: '# A\n\ntext', mdFilePath: DOC, renderKey: 'line' },
+    props: { source: '# A\n\ntext', mdFilePath: DOC, ...track('line') },
   });
   expect(wrapper.get('.reader-loading').text()).toBe('正在打开 features.md…');
   expect(wrapper.get('article').element.children).toHaveLength(0);
@@ -124,7 +136,7 @@ test('until the first screen is in, a line names the document being opened', asy
 });
 
 test('unmounting cancels a render still in progress', async () => {
-  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, renderKey: 'gone' } });
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, ...track('gone') } });
   const render = renderFor('gone')!;
   wrapper.unmount();
   await render.whenSettled();
@@ -134,7 +146,7 @@ test('unmounting cancels a render still in progress', async () => {
 });
 
 test('a view sent behind keeps a finished document, and drops an unfinished one until it is in front again', async () => {
-  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, renderKey: 'kept' } });
+  const wrapper = mount(MarkdownReader, { props: { source: '# A', mdFilePath: DOC, ...track('kept') } });
   await settled('kept');
   const finished = renderFor('kept')!;
   await wrapper.setProps({ behind: true });
@@ -161,7 +173,7 @@ test('a view sent behind keeps a finished document, and drops an unfinished one 
 
 test('a form in a document never submits', async () => {
   const wrapper = mount(MarkdownReader, {
-    props: { source: hostile, mdFilePath: DOC, renderKey: 'hostile' },
+    props: { source: hostile, mdFilePath: DOC, ...track('hostile') },
     attachTo: document.body,
   });
   await settled('hostile');

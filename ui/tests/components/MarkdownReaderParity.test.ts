@@ -9,9 +9,16 @@ import MarkdownBlockList from '@/components/MarkdownBlockList.vue';
 import MarkdownReader from '@/components/MarkdownReader.vue';
 import { extractOutline } from '@/markdown/outline';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
-import { renderFor } from '@/markdown/shownRenders';
+import type { DocumentRender } from '@/markdown/documentRender';
 
 const DOC = '/home/u/docs/long.md';
+
+// The render each view says it holds, by a name of the test's own.
+const renders = new Map<string, DocumentRender>();
+const track = (key: string) => ({
+  onRender: (render: DocumentRender | null) => void (render ? renders.set(key, render) : renders.delete(key)),
+});
+const renderFor = (key: string) => renders.get(key);
 const prose = (count: number) =>
   Array.from(
     { length: count },
@@ -46,7 +53,7 @@ const OneShot = defineComponent({
 });
 
 async function slicedPage(source: string) {
-  const wrapper = mount(MarkdownReader, { props: { source, mdFilePath: DOC, renderKey: 'parity' } });
+  const wrapper = mount(MarkdownReader, { props: { source, mdFilePath: DOC, ...track('parity') } });
   const render = renderFor('parity')!;
   await render.whenSettled();
   await flushPromises();

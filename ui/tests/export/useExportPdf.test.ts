@@ -1,4 +1,5 @@
 import { describe, expect, test } from 'vitest';
+import { recordingSink } from '../errors/recordingSink';
 import { ref } from 'vue';
 import { exportBusy } from '@/export/exportProgress';
 import type { PdfExportServices } from '@/export/exportToPdf';
@@ -19,7 +20,7 @@ function setup(options: { desktop?: boolean; print?: PdfExportServices['print'];
     activePath: ref('/notes/doc.md'),
     activeText: ref('正文'),
     flushParagraph: ref(true),
-    reportError: (reason) => errors.push(String(reason)),
+    errors: recordingSink((message) => errors.push(message)),
     isDesktop: () => options.desktop ?? true,
     openPath: async (path) => {
       if (options.openFails) throw '打开失败: no handler';

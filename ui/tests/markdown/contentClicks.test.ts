@@ -26,6 +26,11 @@ const hostMessages = vi.hoisted(() => {
 import MarkdownHtmlBlock from '@/components/MarkdownHtmlBlock.vue';
 import MarkdownTable from '@/components/MarkdownTable.vue';
 import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
+import { hostMarkdownServices } from '@/app/hostMarkdownServices';
+import { provideMarkdownServices } from '@/markdown/services';
+
+// The root hands rendered documents the host's services before anything renders.
+provideMarkdownServices(hostMarkdownServices);
 
 const HTML = [
   '<h2 id="usage">Usage</h2>',

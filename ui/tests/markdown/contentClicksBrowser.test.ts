@@ -8,6 +8,11 @@ const opened = vi.hoisted(() => {
 });
 
 import { handleContentClick } from '@/markdown/contentClicks';
+import { hostMarkdownServices } from '@/app/hostMarkdownServices';
+import { provideMarkdownServices } from '@/markdown/services';
+
+// The root hands rendered documents the host's services before anything renders.
+provideMarkdownServices(hostMarkdownServices);
 
 test('https opens in a new window; other links do not', () => {
   const root = document.createElement('div');

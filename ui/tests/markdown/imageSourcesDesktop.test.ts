@@ -12,6 +12,11 @@ vi.hoisted(() => {
 
 import { rewriteImageSources } from '@/markdown/imageSources';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
+import { hostMarkdownServices } from '@/app/hostMarkdownServices';
+import { provideMarkdownServices } from '@/markdown/services';
+
+// The root hands rendered documents the host's services before anything renders.
+provideMarkdownServices(hostMarkdownServices);
 
 const DOC = 'D:\\notes\\doc.md';
 

@@ -2,17 +2,15 @@
 // that keeps the shell's menu in step: built whole, marks flipped in place, items run once.
 import { describe, expect, it, vi } from 'vitest';
 import type { NativeMenuNode } from '@/ipc/shell';
-import {
-  buildNativeMenu,
-  nativeMenuChecks,
-  recentLabel,
-  runNativeMenuItem,
-  type MenuState,
-} from '@/menus/nativeMenu';
+import { buildNativeMenu, nativeMenuChecks, recentLabel, runNativeMenuItem } from '@/menus/nativeMenu';
+import type { CommandState } from '@/menus/commands';
 import { createNativeMenuController, type NativeMenuService } from '@/menus/nativeMenuController';
 
-const state: MenuState = {
-  hasOpenTab: true,
+const state: CommandState = {
+  hasActiveTab: true,
+  hasActivePath: true,
+  hasActiveText: true,
+  exportBusy: false,
   readerWidth: 'standard',
   colorTheme: 'forest',
   flushParagraph: false,
@@ -87,12 +85,21 @@ describe('the window menu', () => {
   });
 
   it('enables export and close only with an open tab, and shows the keys beside the items', () => {
-    for (const hasOpenTab of [true, false]) {
-      const menu = buildNativeMenu({ ...state, hasOpenTab }, []);
+    for (const open of [true, false]) {
+      const menu = buildNativeMenu(
+        { ...state, hasActiveTab: open, hasActivePath: open, hasActiveText: open },
+        [],
+      );
       for (const id of ['export-pdf', 'file-close-tab']) {
-        expect(find(menu, id)?.enabled ?? true).toBe(hasOpenTab);
+        expect(find(menu, id)?.enabled ?? true).toBe(open);
       }
+      // Built at moments, the menu offers these always; their actions say why they cannot run.
+      for (const id of ['edit-find', 'edit-external']) expect(find(menu, id)?.enabled ?? true).toBe(true);
     }
+    // An export in progress is not shown: nothing would enable the item again when it ends.
+    expect(find(buildNativeMenu({ ...state, exportBusy: true }, []), 'export-pdf')?.enabled ?? true).toBe(
+      true,
+    );
     const menu = buildNativeMenu(state, []);
     expect(find(menu, 'view-care-mode')).toMatchObject({ type: 'check', accelerator: 'Ctrl+Shift+H' });
     expect(find(menu, 'view-zoom-in')).toMatchObject({ accelerator: 'Ctrl+=' });
@@ -106,16 +113,13 @@ describe('choosing an item of the window menu', () => {
     ['recent-2', []],
     ['recent-01x', []],
     ['recent-empty', []],
-    ['reader-width-compact', ['width compact']],
+    ['reader-width-compact', ['command reader-width-compact']],
     ['color-theme-forest', ['command color-theme-forest']],
     ['file-open-md', ['command file-open-md']],
   ])('%s', (id, expected) => {
     const calls: string[] = [];
-    runNativeMenuItem(
-      id,
-      ['/a.md', '/b.md'],
-      { openFilePath: (p) => calls.push(`open ${p}`), setReaderWidth: (m) => calls.push(`width ${m}`) },
-      (command) => calls.push(`command ${command}`),
+    runNativeMenuItem(id, ['/a.md', '/b.md'], { openFilePath: (p) => calls.push(`open ${p}`) }, (command) =>
+      calls.push(`command ${command}`),
     );
     expect(calls).toEqual(expected);
   });
@@ -140,7 +144,7 @@ describe('the window menu controller', () => {
       service,
       state: () => current,
       recentFiles: () => recent,
-      actions: { openFilePath: (p) => opened.push(p), setReaderWidth: () => {} },
+      actions: { openFilePath: (p) => opened.push(p) },
       runCommand: (id) => commands.push(id),
       slot: () => slot,
     });
@@ -149,7 +153,7 @@ describe('the window menu controller', () => {
       controller,
       opened,
       commands,
-      set: (next: Partial<MenuState>) => (current = { ...current, ...next }),
+      set: (next: Partial<CommandState>) => (current = { ...current, ...next }),
       setRecent: (next: string[]) => (recent = next),
     };
   }

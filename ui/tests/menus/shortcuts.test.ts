@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import type { CommandState } from '@/menus/commands';
 import { installShortcuts, shortcutCommandFor } from '@/menus/shortcuts';
 
 const press = (key: string, mods: string = '') => ({
@@ -29,6 +30,10 @@ describe('shortcutCommandFor', () => {
     [press('w', 'cs'), null],
     [press('o'), null],
     [press('Enter', 'c'), null],
+    // Keys the window menu shows beside entries not offered yet run nothing.
+    [press('F5'), null],
+    [press('p', 'c'), null],
+    [press('F', 'cs'), null],
   ])('%o → %s', (keys, id) => {
     expect(shortcutCommandFor(keys)).toBe(id);
   });
@@ -50,11 +55,17 @@ describe('installed shortcuts', () => {
   it('runs a command once, only when its condition holds, and leaves handled or composing keys', () => {
     const run = vi.fn();
     let hasTab = false;
-    const stop = installShortcuts(
-      window,
-      { hasActivePath: () => hasTab, hasActiveTab: () => hasTab, hasActiveText: () => false },
-      run,
-    );
+    const state = (): CommandState => ({
+      hasActivePath: hasTab,
+      hasActiveTab: hasTab,
+      hasActiveText: false,
+      exportBusy: false,
+      careMode: false,
+      flushParagraph: false,
+      colorTheme: 'system',
+      readerWidth: 'fit',
+    });
+    const stop = installShortcuts(window, state, run);
     const ctrlW = fire({ key: 'w', ctrlKey: true });
     expect(ctrlW.defaultPrevented).toBe(false);
     expect(fire({ key: 'f', ctrlKey: true }).defaultPrevented).toBe(false);

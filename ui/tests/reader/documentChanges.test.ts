@@ -1,14 +1,11 @@
 // The change prompt of the document in front: which events open it, what reload and close
 // do, and how the watch follows the active tab.
+import { recordingSink } from '../errors/recordingSink';
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { DocumentChange, TextFileResult } from '@/ipc/records';
 import { createDocumentChanges, type DocumentChanges } from '@/reader/documentChanges';
 import type { DocumentTab } from '@/reader/tabs';
-import {
-  posixWorkspacePaths,
-  windowsWorkspacePaths,
-  type WorkspacePathRules,
-} from '@/workspace/workspacePaths';
+import { posixPathRules, windowsPathRules, type PathRules } from '@/paths/pathRules';
 
 let tabs: DocumentTab[];
 let activeId: string | null;
@@ -18,7 +15,7 @@ let watched: string[][];
 let emit: ((change: DocumentChange) => void) | null;
 let changes: DocumentChanges;
 
-function make(rules: WorkspacePathRules = posixWorkspacePaths, desktop = true): DocumentChanges {
+function make(rules: PathRules = posixPathRules, desktop = true): DocumentChanges {
   changes = createDocumentChanges({
     activeTab: () => tabs.find((t) => t.id === activeId) ?? null,
     tabs: () => tabs,
@@ -35,7 +32,7 @@ function make(rules: WorkspacePathRules = posixWorkspacePaths, desktop = true): 
       tabs = tabs.filter((t) => t.id !== id);
       activeId = tabs[0]?.id ?? null;
     },
-    reportError: (reason) => log.push(`error ${String(reason)}`),
+    errors: recordingSink((message) => log.push(`error ${message}`)),
     syncWatch: async (paths) => {
       watched.push(paths);
       return null;
@@ -69,13 +66,13 @@ beforeEach(() => {
 
 describe('which events open the prompt', () => {
   it.each([
-    ['a change of the active document', posixWorkspacePaths, { path: '/d/a.md', kind: 'modified' }, true],
-    ['its removal', posixWorkspacePaths, { path: '/d/a.md', kind: 'removed' }, true],
-    ['another document', posixWorkspacePaths, { path: '/d/b.md', kind: 'modified' }, false],
-    ['a kind it does not know', posixWorkspacePaths, { path: '/d/a.md', kind: 'renamed' }, false],
-    ['a trailing slash', posixWorkspacePaths, { path: '/d/a.md/', kind: 'modified' }, true],
-    ['another letter case on POSIX', posixWorkspacePaths, { path: '/D/A.md', kind: 'modified' }, false],
-    ['another case and slash on Windows', windowsWorkspacePaths, { path: '/D/A.MD', kind: 'modified' }, true],
+    ['a change of the active document', posixPathRules, { path: '/d/a.md', kind: 'modified' }, true],
+    ['its removal', posixPathRules, { path: '/d/a.md', kind: 'removed' }, true],
+    ['another document', posixPathRules, { path: '/d/b.md', kind: 'modified' }, false],
+    ['a kind it does not know', posixPathRules, { path: '/d/a.md', kind: 'renamed' }, false],
+    ['a trailing slash', posixPathRules, { path: '/d/a.md/', kind: 'modified' }, true],
+    ['another letter case on POSIX', posixPathRules, { path: '/D/A.md', kind: 'modified' }, false],
+    ['another case and slash on Windows', windowsPathRules, { path: '/D/A.MD', kind: 'modified' }, true],
   ] as const)('%s', (_name, rules, change, opens) => {
     make(rules);
     const stop = changes.listenDocumentChanges();
@@ -92,7 +89,7 @@ describe('which events open the prompt', () => {
     emit!({ path: '/d/a.md', kind: 'modified' });
     expect(changes.changePrompt.open).toBe(false);
     emit = null;
-    make(posixWorkspacePaths, false);
+    make(posixPathRules, false);
     changes.listenDocumentChanges();
     changes.syncDocumentWatch('/d/a.md');
     expect(emit).toBeNull();

@@ -2,7 +2,9 @@
 // session timer, restore, drops, copying and the external editor.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TextFileResult } from '@/ipc/records';
-import { createReaderStore, type ReaderStore } from '@/reader/readerStore';
+import { createErrorLine } from '@/errors/errorSink';
+import { posixPathRules, windowsPathRules, type PathRules } from '@/paths/pathRules';
+import { createReaderStore, type ReaderStore, type ReaderWorkspace } from '@/reader/readerStore';
 import type { ReaderServices } from '@/reader/services';
 import { STORAGE_KEYS } from '@/storage/persisted';
 
@@ -40,9 +42,26 @@ function fakeServices(disk: FakeDisk, overrides: Partial<ReaderServices> = {}): 
 
 let disk: FakeDisk;
 let store: ReaderStore;
+let rules: PathRules = posixPathRules;
 
-function makeStore(overrides: Partial<ReaderServices> = {}, desktop = true): ReaderStore {
-  store = createReaderStore(fakeServices(disk, overrides), () => desktop);
+function makeStore(
+  overrides: Partial<ReaderServices> = {},
+  desktop = true,
+  workspace: Partial<ReaderWorkspace> = {},
+): ReaderStore {
+  store = createReaderStore({
+    services: fakeServices(disk, overrides),
+    isDesktop: () => desktop,
+    paths: () => rules,
+    errors: createErrorLine(),
+    workspace: {
+      restore: async () => {},
+      rootsForPersist: () => [],
+      openFolderPath: async () => {},
+      ...workspace,
+    },
+    rebuildWindowMenu: async () => {},
+  });
   return store;
 }
 
@@ -68,6 +87,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  rules = posixPathRules;
   store.dispose();
   vi.useRealTimers();
 });
@@ -93,6 +113,36 @@ describe('opening documents', () => {
     expect(store.activePath.value).toBe('/d/a.md');
     await store.openDocument('/d/A.md');
     expect(paths()).toEqual(['/d/a.md', '/d/b.md', '/d/A.md']);
+  });
+
+  it('two opens of one file at once give one tab, whichever read ends first', async () => {
+    const pending: (() => void)[] = [];
+    makeStore({
+      readTextFile: (path) =>
+        new Promise((resolve) =>
+          pending.push(() => resolve({ path, encoding: 'UTF-8', content: disk.files.get(path)! })),
+        ),
+    });
+    const first = store.openDocument('/d/a.md');
+    const second = store.openDocument('/d/a.md');
+    await vi.waitFor(() => expect(pending).toHaveLength(2));
+    pending[1]!();
+    pending[0]!();
+    await Promise.all([first, second]);
+    expect(paths()).toEqual(['/d/a.md']);
+    expect(store.activePath.value).toBe('/d/a.md');
+    expect(storedRecent()).toEqual(['/d/a.md']);
+  });
+
+  it('compares paths by the platform rules: on Windows, one file written two ways is one tab', async () => {
+    rules = windowsPathRules;
+    disk.files.set('C:\\d\\a.md', '# A');
+    disk.files.set('c:/D/A.md', '# A');
+    makeStore();
+    await store.openDocument('C:\\d\\a.md');
+    await store.openDocument('c:/D/A.md');
+    expect(paths()).toEqual(['C:\\d\\a.md']);
+    expect(disk.reads).toEqual(['C:\\d\\a.md']);
   });
 
   it('shows a read failure, keeps the tabs, and clears the line at the next open', async () => {
@@ -254,13 +304,16 @@ describe('the session', () => {
 describe('dropping paths', () => {
   it('adds folders first, then opens the documents, then refuses other files', async () => {
     const order: string[] = [];
-    makeStore({
-      readTextFile: async (path) => {
-        order.push(`open ${path}`);
-        return { path, encoding: 'UTF-8', content: disk.files.get(path)! };
+    makeStore(
+      {
+        readTextFile: async (path) => {
+          order.push(`open ${path}`);
+          return { path, encoding: 'UTF-8', content: disk.files.get(path)! };
+        },
       },
-    });
-    store.extend({ openFolderPath: async (path) => void order.push(`folder ${path}`) });
+      true,
+      { openFolderPath: async (path) => void order.push(`folder ${path}`) },
+    );
     await store.handleDrop([' /d/a.md ', '', '/d/vanished.md', '/d/sub', '/d/notes.TXT', '/d/paper.pdf']);
     expect(order).toEqual(['folder /d/sub', 'open /d/a.md', 'open /d/notes.TXT']);
     expect(store.activePath.value).toBe('/d/notes.TXT');

@@ -1,30 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import {
-  closeScopesEnabled,
-  closeTab,
-  fileNameOf,
-  keepOnly,
-  tabsKeptBy,
-  type DocumentTab,
-} from '@/reader/tabs';
+import { closeScopesEnabled, closeTab, keepOnly, tabsKeptBy, type DocumentTab } from '@/reader/tabs';
 
 const tab = (id: string): DocumentTab => ({ id, path: `/d/${id}.md`, encoding: 'UTF-8', content: '' });
 const abcd = ['a', 'b', 'c', 'd'].map(tab);
 const ids = (tabs: DocumentTab[]) => tabs.map((t) => t.id).join('');
-
-describe('fileNameOf', () => {
-  it.each([
-    ['/home/u/notes/a.md', 'a.md'],
-    ['C:\\Users\\u\\笔记.md', '笔记.md'],
-    ['C:\\mixed/dir\\b.markdown', 'b.markdown'],
-    ['plain.md', 'plain.md'],
-    ['/home/u/dir/', '/home/u/dir/'],
-    ['C:\\', 'C:\\'],
-    ['', ''],
-  ])('%s → %s', (path, label) => {
-    expect(fileNameOf(path)).toBe(label);
-  });
-});
 
 describe('closing one tab', () => {
   it.each([

@@ -21,9 +21,11 @@ const shellOps = vi.hoisted(() => {
   return ops;
 });
 
-import { createReaderStore } from '@/reader/readerStore';
+import { createErrorLine } from '@/errors/errorSink';
+import { posixPathRules } from '@/paths/pathRules';
+import { createReaderStore, type ReaderWorkspace } from '@/reader/readerStore';
 import { hostReaderServices } from '@/reader/services';
-import { useReaderRoot } from '@/reader/useReaderRoot';
+import { useReaderRoot, type ReaderStartSteps } from '@/reader/useReaderRoot';
 import { STORAGE_KEYS } from '@/storage/persisted';
 
 afterEach(() => {
@@ -32,11 +34,11 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function mountRoot(store: ReturnType<typeof createReaderStore>) {
+function mountRoot(store: ReturnType<typeof createReaderStore>, steps: ReaderStartSteps) {
   return mount(
     defineComponent({
       setup() {
-        useReaderRoot(store, { isDesktop: () => true });
+        useReaderRoot(store, { isDesktop: () => true, steps });
         return () => h('div');
       },
     }),
@@ -49,23 +51,33 @@ test('runs the steps in order, and a failing step does not stop the later ones',
     STORAGE_KEYS.session,
     JSON.stringify({ version: 1, tabPaths: [], workspaceRoots: [{ path: '/w' }] }),
   );
-  const store = createReaderStore(hostReaderServices, () => true);
   const order: string[] = [];
-  store.extend({
-    applyThemePrefs: () => void order.push('theme'),
-    restoreWorkspaceFromSession: async () => {
+  const workspace: ReaderWorkspace = {
+    restore: async () => {
       order.push('workspace');
       throw new Error('the workspace could not be restored');
     },
+    rootsForPersist: () => [],
+    openFolderPath: async () => {},
+  };
+  const store = createReaderStore({
+    services: hostReaderServices,
+    isDesktop: () => true,
+    paths: () => posixPathRules,
+    errors: createErrorLine(),
+    workspace,
+    rebuildWindowMenu: async () => {},
+  });
+  const wrapper = mountRoot(store, {
+    applyThemePrefs: () => void order.push('theme'),
     listenWorkspaceChanges: () => (order.push('listen workspace'), () => order.push('stop workspace')),
     listenDocumentChanges: () => (order.push('listen document'), () => order.push('stop document')),
     syncDocumentWatch: () => void order.push('watch'),
     applyCareModeAtStartup: () => void order.push('care'),
-    rebuildNativeMenu: async () => void order.push('menu'),
+    rebuildWindowMenu: async () => void order.push('menu'),
     installShortcuts: () => (order.push('keys'), () => order.push('remove keys')),
     scheduleStartupUpdateCheck: () => (order.push('update'), () => order.push('cancel update')),
   });
-  const wrapper = mountRoot(store);
   await flushPromises();
   expect(order).toEqual([
     'theme',

@@ -10,7 +10,10 @@ function fileResult(path: string, content: string): TextFileResult {
 // records every request.
 function recordingHost(launch: string | null) {
   const asked: string[] = [];
-  const files = new Map<string, string>([['/docs/a.md', 'first'], ['/docs/b.md', 'other']]);
+  const files = new Map<string, string>([
+    ['/docs/a.md', 'first'],
+    ['/docs/b.md', 'other'],
+  ]);
   let launchFile = launch;
   const source: LaunchSource = {
     takeLaunchFile: async () => {

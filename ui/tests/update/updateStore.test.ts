@@ -1,5 +1,6 @@
 // The update flow against a stand-in updater: the start-up check, the manual check, a
 // dismissed version, download progress and failures, and install.
+import { recordingSink } from '../errors/recordingSink';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { watch } from 'vue';
 import type { UpdaterDownloadEvent } from '@/ipc/events';
@@ -59,7 +60,7 @@ function makeStore(isDesktop = true) {
   return createUpdateStore({
     updater: fakeUpdater(server),
     isDesktop: () => isDesktop,
-    reportError: (message) => errors.push(message),
+    errors: recordingSink((message) => errors.push(message)),
   });
 }
 

@@ -1,9 +1,10 @@
 // The workspace controller against a stand-in host that serves a small folder tree: adding
 // roots, the warnings, loading and probing levels, the probe queue, restore, rescans, the
 // change timer and the root actions.
+import { recordingSink } from '../errors/recordingSink';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DirListing, SubdirProbeResult, WorkspaceNode } from '@/ipc/records';
-import { posixWorkspacePaths } from '@/workspace/workspacePaths';
+import { posixPathRules } from '@/paths/pathRules';
 import {
   createWorkspaceStore,
   WORKSPACE_RESCAN_DELAY_MS,
@@ -120,12 +121,12 @@ function makeStore(desktop = true): WorkspaceStore {
     },
     scheduleSessionSave: () => events.push('save'),
     setShowFileTree: (shown) => events.push(`panel ${shown}`),
-    onError: (message) => events.push(`error ${message}`),
+    errors: recordingSink((message) => events.push(`error ${message}`)),
   };
   store = createWorkspaceStore(
     fakeServices(host),
     options,
-    () => posixWorkspacePaths,
+    () => posixPathRules,
     () => desktop,
   );
   return store;
@@ -227,9 +228,9 @@ describe('adding a root', () => {
         openFirstFile: () => {},
         scheduleSessionSave: () => {},
         setShowFileTree: () => {},
-        onError: (m) => events.push(`error ${m}`),
+        errors: recordingSink((m) => events.push(`error ${m}`)),
       },
-      () => posixWorkspacePaths,
+      () => posixPathRules,
       () => true,
     );
     await store.openFolderPath(path);

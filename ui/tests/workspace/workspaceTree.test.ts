@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { WorkspaceNode } from '@/ipc/records';
 import { findNode, insertDirNode, probePassLimit } from '@/workspace/workspaceTree';
-import { posixWorkspacePaths as posix, windowsWorkspacePaths as win } from '@/workspace/workspacePaths';
+import { posixPathRules as posix, windowsPathRules as win } from '@/paths/pathRules';
 
 const file = (path: string): WorkspaceNode => ({ kind: 'file', name: path.split(/[\\/]/).pop()!, path });
 const dir = (

@@ -35,7 +35,9 @@ void removeFolderTree(const std::string& path);
 // The path with links and dot components resolved, or nullopt when that fails.
 std::optional<std::string> resolvedPath(const std::string& path);
 
-// Whether the process runs with the administrator's rights (root on POSIX).
+// Whether the process runs with the administrator's rights in the way that keeps the
+// browser's sandbox from starting: root on POSIX. Never on Windows, where Chromium sandboxes
+// itself under an administrator's token too.
 bool runningAsAdministrator();
 
 // The browsers that can print a PDF, in order of preference, as the paths to try.

@@ -1,6 +1,5 @@
 #include "core/text/text_commands.h"
 
-#include <cerrno>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -41,9 +40,9 @@ Outcome readTextFile(const std::string& path) {
     return readAndDecode(path);
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the process can have: reading it failed for want of memory.
-    return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(ENOMEM));
+    return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(kOutOfMemoryError));
   } catch (const std::length_error&) {
-    return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(ENOMEM));
+    return Outcome::failure(std::string(kReadFailedPrefix) + osErrorText(kOutOfMemoryError));
   }
 }
 

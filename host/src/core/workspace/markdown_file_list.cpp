@@ -1,7 +1,6 @@
 #include "core/workspace/markdown_file_list.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "core/paths/markdown_path.h"
 #include "core/platform/os_error.h"
@@ -87,7 +86,7 @@ std::optional<std::string> reopen(const std::vector<Level>& levels, size_t index
     DirReader next = DirReader::openChild(open.current(), levels[i].name);
     if (!next.isOpen()) return openFailure(next.openError());
     // The folder was moved away or replaced while the walk was below it.
-    if (next.identity() != levels[i].identity) return openFailure(ENOENT);
+    if (next.identity() != levels[i].identity) return openFailure(kNotFoundError);
     open.descend(std::move(next));
   }
   return std::nullopt;

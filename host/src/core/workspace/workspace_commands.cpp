@@ -23,7 +23,7 @@ Outcome notAFolder(const std::string& path) {
 // file system root, a path ending in "..", "."). A "." component names nothing of its own.
 std::string rootNodeName(const std::string& root) {
   std::string_view last;
-  size_t i = 0;
+  size_t i = pathPrefixLength(root);
   while (i < root.size()) {
     while (i < root.size() && isPathSeparator(root[i])) ++i;
     const size_t start = i;

@@ -267,8 +267,13 @@ TEST_F(CommandRouterTest, OpenPathExternalChecksThePathBeforeTheOpener) {
 }
 
 TEST_F(CommandRouterTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
-  EXPECT_EQ(call("open_path_external", {{"path", "/dev/null"}})->error(),
-            "不是有效文件或文件夹: /dev/null");
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  EXPECT_EQ(call("open_path_external", {{"path", device}})->error(),
+            "不是有效文件或文件夹: " + device);
   EXPECT_TRUE(opener.opened.empty());
 }
 

@@ -1,3 +1,5 @@
+// Linux only: the real browser here is Debian's Chromium; Wine has no Edge or Chrome to print with.
+#ifndef _WIN32
 // The engine with the real browser: what it prints, and that nothing in the document runs.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -135,3 +137,5 @@ TEST(PdfExportChromium, NothingInTheDocumentRunsWhileImagesStillLoad) {
 
 }  // namespace
 }  // namespace lorvane
+
+#endif  // _WIN32

@@ -1,9 +1,11 @@
 #include "core/pdf_export/pdf_export.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +24,8 @@ namespace {
 using testing_support::ScratchTree;
 using namespace std::chrono_literals;
 
+// Helpers of the POSIX-only engine tests further down.
+#ifndef _WIN32
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -56,6 +60,8 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+#endif  // _WIN32
 
 TEST(PdfExportPieces, BlankTextIsUnicodeWhiteSpaceOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
@@ -115,6 +121,10 @@ TEST(PdfExportPieces, TheBrowserArgumentsAreFixedAndTheSandboxGoesOnlyForRoot) {
   EXPECT_EQ(pdfBrowserArguments("/o/a b.pdf", "/s/profile", "file:///x", false), user);
   EXPECT_EQ(pdfBrowserArguments("/o/a b.pdf", "/s/profile", "file:///x", true), root);
 }
+
+#ifndef _WIN32
+// POSIX only: the stand-in browsers are shell scripts found on PATH, and the kill at the bound
+// is read back from /proc. The Windows run of a child process is tested in platform/windows.
 
 // A scratch PATH and temporary folder; the stand-in browser is a shell script on that PATH,
 // named like a browser that comes before Chromium, and stands in only for the failures a
@@ -325,6 +335,8 @@ TEST_F(PdfExportEngineTest, EdgeComesBeforeChromeAndChromeBeforeChromium) {
   EXPECT_LT(at(bin_ + "/chromium"), at("/usr/lib/chromium/chromium"));
   EXPECT_EQ(candidates.back(), "/usr/lib/chromium/chromium");
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace lorvane

@@ -1,8 +1,11 @@
 #include "core/text/text_commands.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -11,32 +14,30 @@
 
 #include "core/platform/os_error.h"
 #include "core/text/hex_bytes.h"
+#include "core/workspace/scratch_tree.h"
 
 namespace lorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::fsPath;
+using testing_support::ScratchTree;
 
 class TextCommandsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lorvane-text-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // Searchable by others, so that a test may look at it under another user's identity.
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(fsPath(tree_.root()),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string write(const std::string& name, const std::string& bytes) {
-    const fs::path file = dir_ / name;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
+    return tree_.file(name, bytes);
   }
-  std::string at(const std::string& name) const { return (dir_ / name).string(); }
+  std::string at(const std::string& name) const { return tree_.path(name); }
 
-  fs::path dir_;
+  ScratchTree tree_;
+  const std::string dir_ = tree_.root();
 };
 
 struct ReadCase {
@@ -67,7 +68,7 @@ TEST_F(TextCommandsTest, ReadsFilesAndLabelsTheirEncoding) {
 TEST_F(TextCommandsTest, AnswersFieldsInOrderWithThePathAsSent) {
   write("docs/a.md", "x");
   // Extra slashes and a "." stay as they were sent.
-  const std::string sent = dir_.string() + "//docs/./a.md";
+  const std::string sent = dir_ + "//docs/./a.md";
   const Outcome outcome = readTextFile(sent);
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_EQ(outcome.value().dump(),
@@ -78,7 +79,7 @@ TEST_F(TextCommandsTest, AnswersFieldsInOrderWithThePathAsSent) {
 TEST_F(TextCommandsTest, ResolvesARelativePathAgainstTheWorkingFolder) {
   write("docs/a.md", "relative");
   const fs::path before = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(fsPath(dir_));
   const Outcome outcome = readTextFile("docs/a.md");
   fs::current_path(before);
   ASSERT_TRUE(outcome.ok()) << outcome.error();
@@ -87,25 +88,36 @@ TEST_F(TextCommandsTest, ResolvesARelativePathAgainstTheWorkingFolder) {
 }
 
 TEST_F(TextCommandsTest, FollowsALinkToAFile) {
+  LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED();
   const std::string target = write("target.md", "linked");
-  fs::create_symlink(target, at("link.md"));
+  tree_.link("link.md", target);
   const Outcome outcome = readTextFile(at("link.md"));
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_EQ(outcome.value()["content"], "linked");
 }
 
 TEST_F(TextCommandsTest, RefusesWhatIsNotARegularFile) {
-  fs::create_directory(at("folder.md"));
-  fs::create_symlink(at("gone.md"), at("broken.md"));
-  ASSERT_EQ(::mkfifo(at("pipe.md").c_str(), 0600), 0);
+  tree_.folder("folder.md");
+  tree_.link("broken.md", at("gone.md"));
   const std::string withNul = at("folder.md") + std::string(1, '\0') + "x";
-  for (const std::string& path : {at("folder.md"), at("missing.md"), at("broken.md"), at("pipe.md"),
-                                  withNul, std::string()}) {
+  std::vector<std::string> paths{at("folder.md"), at("missing.md"), at("broken.md"), withNul,
+                                 std::string()};
+#ifdef _WIN32
+  paths.push_back("NUL");  // a device
+#else
+  ASSERT_EQ(::mkfifo(at("pipe.md").c_str(), 0600), 0);
+  paths.push_back(at("pipe.md"));
+#endif
+  for (const std::string& path : paths) {
     const Outcome outcome = readTextFile(path);
     ASSERT_FALSE(outcome.ok()) << path;
     EXPECT_EQ(outcome.error(), "不是有效文件: " + path);
   }
 }
+
+#ifndef _WIN32
+// POSIX only: permission bits, setfsuid, overcommit and /proc have no Windows counterparts;
+// the Windows refusals (a file locked by another program) are in platform/windows.
 
 // Root reads any file whatever its mode, so as root the read runs with another file-system
 // identity on this thread (setfsuid), which drops root's override of file permissions.
@@ -159,10 +171,18 @@ TEST(ReadTextFileTest, ReadsToTheEndOfAFileThatReportsNoSize) {
   EXPECT_EQ(outcome.value()["content"].get<std::string>().rfind("Linux version", 0), 0u);
 }
 
+#endif  // _WIN32
+
 TEST_F(TextCommandsTest, PathMetadataTellsFilesFromFolders) {
+  LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED();
   write("a.md", "x");
-  fs::create_directory(at("folder"));
-  fs::create_symlink(at("folder"), at("folder-link"));
+  tree_.folder("folder");
+  tree_.link("folder-link", at("folder"));
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
   const struct {
     std::string path;
     bool isFile;
@@ -171,7 +191,7 @@ TEST_F(TextCommandsTest, PathMetadataTellsFilesFromFolders) {
       {at("a.md"), true, false},
       {at("folder"), false, true},
       {at("folder-link"), false, true},
-      {"/dev/null", false, false},
+      {device, false, false},
   };
   for (const auto& c : cases) {
     const Outcome outcome = pathMetadata(c.path);
@@ -182,7 +202,7 @@ TEST_F(TextCommandsTest, PathMetadataTellsFilesFromFolders) {
 }
 
 TEST_F(TextCommandsTest, PathMetadataFailsForWhatDoesNotExist) {
-  fs::create_symlink(at("gone"), at("broken"));
+  tree_.link("broken", at("gone"));
   for (const std::string& path : {at("missing"), at("broken"), at("a.md") + '\0'}) {
     const Outcome outcome = pathMetadata(path);
     ASSERT_FALSE(outcome.ok()) << path;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/platform/path_text.h"
 #include "core/workspace/scratch_tree.h"
 
 namespace lorvane {
@@ -92,7 +93,8 @@ TEST(DocumentReaction, ConcernsTheDocumentByComponentsOrFoldedTextAndReactsByKin
       {Kind::ModifiedData, {"/docs//Note.md/"}, later},
       {Kind::ModifiedUnspecified, {watched}, later},
       {Kind::ModifiedData, {"//docs//note.md"}, ignore},  // differs in case and separators
-      {Kind::ModifiedData, {"\\docs\\Note.md"}, ignore},  // a backslash is a name character here
+      // A backslash is a name character on POSIX and a separator on Windows.
+      {Kind::ModifiedData, {"\\docs\\Note.md"}, kPathSeparator == '\\' ? later : ignore},
       {Kind::Removed, {"/docs/Other.md"}, ignore},
       {Kind::Removed, {"/docs/Other.md", watched}, now},
       {Kind::ModifiedMetadata, {watched}, ignore},

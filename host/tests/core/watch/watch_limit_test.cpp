@@ -1,3 +1,5 @@
+// Linux only: lowers the inotify watch limit inside a user namespace; Windows has no such limit.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -124,3 +126,5 @@ TEST(WatchFailures, AWatchLimitReachedDeepInATreeFailsTheSyncRatherThanWatchingP
 
 }  // namespace
 }  // namespace lorvane
+
+#endif  // _WIN32

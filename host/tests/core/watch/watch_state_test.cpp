@@ -1,8 +1,10 @@
 #include "core/watch/watch_state.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -17,13 +19,15 @@ namespace lorvane {
 namespace {
 
 using testing_support::Clock;
+#ifndef _WIN32
 using testing_support::OpenFileCeiling;
+#endif
 using testing_support::RecordingEmitter;
 using testing_support::ScratchTree;
 namespace fs = std::filesystem;
 
 void append(const std::string& path, const char* text) {
-  std::ofstream(path, std::ios::app) << text;
+  std::ofstream(testing_support::fsPath(path), std::ios::app) << text;
 }
 
 // Quiet delays far shorter than the program's keep these tests quick. Pauses inside a burst
@@ -78,6 +82,10 @@ TEST(WorkspaceWatch, OneEventAfterABurstQuietensNoneForContentSavesOneForANewFol
   EXPECT_EQ(received.size(), 2u);
 }
 
+#ifndef _WIN32
+// Linux only: inotify says that a removed entry was a folder. ReadDirectoryChangesW does not,
+// and a folder removed from the root itself changes no folder below the root, so on Windows
+// the removal counts by its name alone, as the watch's rules have it.
 TEST(WorkspaceWatch, AFolderRemovedOrMovedAwayRaisesAnEventWhateverItHeld) {
   ScratchTree tree;
   ScratchTree outside;
@@ -102,6 +110,8 @@ TEST(WorkspaceWatch, AFolderRemovedOrMovedAwayRaisesAnEventWhateverItHeld) {
     EXPECT_EQ(received.back().name, "workspace-fs-changed");
   }
 }
+
+#endif  // _WIN32
 
 TEST(WorkspaceWatch, SyncReplacesTheWatchOrStopsItWhenNoRootIsAFolder) {
   ScratchTree tree;
@@ -219,6 +229,10 @@ TEST(DocumentWatch, WatchesNothingForFoldersOrMissingFiles) {
   }
 }
 
+#ifndef _WIN32
+// Linux only: these reach into the notifier's inotify descriptor and the open-file ceiling,
+// neither of which Windows has.
+
 // Left out of the sanitizer presets' runs: with no descriptor to spare, UBSan cannot open the
 // pipe it probes memory through, and reports the old notifier's valid vtable as invalid.
 TEST(WatchFailures, ANotifierThatCannotStartLeavesNothingWatched) {
@@ -317,6 +331,8 @@ TEST(WatchFailures, AReaderThatFailsIsReportedOnceAndTheNextSyncWatchesAfresh) {
     ASSERT_TRUE(c.sync({}).ok());  // leaves the next case the only inotify instance
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace lorvane

@@ -12,6 +12,8 @@ namespace {
 
 using testing_support::answerOf;
 using testing_support::enumerationOrder;
+using testing_support::inJson;
+using testing_support::kSep;
 using testing_support::namesOf;
 using testing_support::ScratchTree;
 
@@ -24,17 +26,18 @@ TEST(WorkspaceListing, RootNodeAndListingCarryExactlyTheirKeys) {
   tree.file("node_modules/pkg/readme.md");
   tree.file(".hidden/x.md");
   // A trailing separator stays in the root's path and is not doubled in its children's.
-  const std::string root = tree.root() + "/";
-  const std::string name = std::filesystem::path(tree.root()).filename().string();
+  const std::string root = tree.root() + kSep;
+  const std::string name =
+      testing_support::pathText(testing_support::fsPath(tree.root()).filename());
   const std::string children =
-      R"([{"kind":"dir","name":".hidden","path":")" + root + R"(.hidden","expandable":true},)" +
-      R"({"kind":"dir","name":"docs","path":")" + root + R"(docs","expandable":true},)" +
-      R"({"kind":"file","name":"guide.md","path":")" + root +
-      R"(guide.md","childrenLoaded":true}])";
+      R"([{"kind":"dir","name":".hidden","path":")" + inJson(root) +
+      R"(.hidden","expandable":true},)" + R"({"kind":"dir","name":"docs","path":")" + inJson(root) +
+      R"(docs","expandable":true},)" + R"({"kind":"file","name":"guide.md","path":")" +
+      inJson(root) + R"(guide.md","childrenLoaded":true}])";
 
   EXPECT_EQ(answerOf(scanWorkspaceRoot(root)).dump(),
-            R"({"kind":"dir","name":")" + name + R"(","path":")" + root + R"(","children":)" +
-                children + R"(,"childrenLoaded":true,"expandable":true})");
+            R"({"kind":"dir","name":")" + name + R"(","path":")" + inJson(root) +
+                R"(","children":)" + children + R"(,"childrenLoaded":true,"expandable":true})");
   EXPECT_EQ(answerOf(listWorkspaceDir(root)).dump(),
             R"({"children":)" + children + R"(,"truncated":false})");
 }
@@ -55,6 +58,15 @@ TEST(WorkspaceListing, RootNameIsTheLastNamedComponentOrTheWholeText) {
 
 TEST(WorkspaceListing, SortsFoldersThenFilesByFoldedNameKeepingEnumerationOrderOfTies) {
   ScratchTree tree;
+#ifdef _WIN32
+  // Windows names are case-insensitive: "A.md" and "a.MD" are one file, so no two names fold
+  // to one key and the tie cannot be made.
+  for (const char* name : {"b.md", "A.md", "_x.md"}) tree.file(name);
+  tree.file("zeta/x.md");
+  tree.file("Alpha/x.md");
+  EXPECT_EQ(namesOf(answerOf(scanWorkspaceRoot(tree.root())).at("children")),
+            (std::vector<std::string>{"Alpha", "zeta", "_x.md", "A.md", "b.md"}));
+#else
   for (const char* name : {"b.md", "A.md", "a.MD", "_x.md"}) tree.file(name);
   tree.file("zeta/x.md");
   tree.file("Alpha/x.md");
@@ -67,6 +79,7 @@ TEST(WorkspaceListing, SortsFoldersThenFilesByFoldedNameKeepingEnumerationOrderO
   const Json node = answerOf(scanWorkspaceRoot(tree.root()));
   EXPECT_EQ(namesOf(node.at("children")),
             (std::vector<std::string>{"Alpha", "zeta", "_x.md", ties[0], ties[1], "b.md"}));
+#endif
 }
 
 struct TruncationCase {
@@ -133,6 +146,9 @@ std::string nestedFolders(int levels) {
 class WorkspaceListingProbe : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(WorkspaceListingProbe, DecidesWhetherTheSubfolderIsShown) {
+  if (std::string_view(GetParam().description).find("link") != std::string_view::npos) {
+    LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED();
+  }
   ScratchTree tree;
   GetParam().build(tree);
   const Json node = answerOf(scanWorkspaceRoot(tree.root()));
@@ -195,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(WorkspaceListing, JudgesLinksByTheirTargetAndBrokenLinksByName) {
+  LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED();
   ScratchTree tree;
   tree.file(".git/inside.md");
   tree.link("broken.md", "nowhere.md");
@@ -203,13 +220,16 @@ TEST(WorkspaceListing, JudgesLinksByTheirTargetAndBrokenLinksByName) {
   tree.link("folder.md", ".git");
   const Json node = answerOf(scanWorkspaceRoot(tree.root()));
   EXPECT_EQ(node.at("children").dump(),
-            R"([{"kind":"dir","name":"folder.md","path":")" + tree.path("folder.md") +
+            R"([{"kind":"dir","name":"folder.md","path":")" + inJson(tree.path("folder.md")) +
                 R"(","expandable":true},{"kind":"dir","name":"shortcut","path":")" +
-                tree.path("shortcut") +
+                inJson(tree.path("shortcut")) +
                 R"(","expandable":true},{"kind":"file","name":"broken.md","path":")" +
-                tree.path("broken.md") + R"(","childrenLoaded":true}])");
+                inJson(tree.path("broken.md")) + R"(","childrenLoaded":true}])");
 }
 
+#ifndef _WIN32
+// POSIX only: a name there is any bytes; Windows names are UTF-16, whose one flaw, an unpaired
+// surrogate, cannot be made through the narrow test helpers.
 TEST(WorkspaceListing, NamesThatAreNotUtf8BecomeReplacementCharactersButAreStillProbed) {
   ScratchTree tree;
   tree.file(
@@ -224,6 +244,7 @@ TEST(WorkspaceListing, NamesThatAreNotUtf8BecomeReplacementCharactersButAreStill
   EXPECT_EQ(node.at("children")[0].at("path"), tree.path("caf\uFFFD"));
   EXPECT_NO_THROW(node.dump());
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace lorvane

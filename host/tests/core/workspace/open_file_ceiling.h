@@ -1,5 +1,8 @@
 #pragma once
 
+// POSIX only: Windows has no per-process ceiling on open handles to lower.
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,3 +31,5 @@ class OpenFileCeiling {
 };
 
 }  // namespace lorvane::testing_support
+
+#endif  // _WIN32

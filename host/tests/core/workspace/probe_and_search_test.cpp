@@ -11,7 +11,11 @@ namespace lorvane {
 namespace {
 
 using testing_support::answerOf;
+using testing_support::inJson;
+using testing_support::kSep;
+#ifndef _WIN32
 using testing_support::OpenFileCeiling;
+#endif
 using testing_support::ScratchTree;
 
 TEST(ProbeWorkspaceSubdirs, AnswersOnlyFoldersWithinTheParentInTheGivenOrder) {
@@ -33,13 +37,15 @@ TEST(ProbeWorkspaceSubdirs, AnswersOnlyFoldersWithinTheParentInTheGivenOrder) {
       root + "/a/x.md",
       root + "/big",
       root,
-      root + "/a/../../" + std::filesystem::path(outside.root()).filename().string()};
+      root + "/a/../../" +
+          testing_support::pathText(testing_support::fsPath(outside.root()).filename())};
 
-  const Json expected = Json::parse(R"([{"path":")" + root + R"(/b","hasMarkdown":false},)" +
-                                    R"({"path":")" + root + R"(//a/","hasMarkdown":true},)" +
-                                    R"({"path":")" + root + R"(/big","hasMarkdown":null},)" +
-                                    R"({"path":")" + root + R"(","hasMarkdown":true},)" +
-                                    R"({"path":")" + subdirs[8] + R"(","hasMarkdown":true}])");
+  const Json expected =
+      Json::parse(R"([{"path":")" + inJson(root) + R"(/b","hasMarkdown":false},)" + R"({"path":")" +
+                  inJson(root) + R"(//a/","hasMarkdown":true},)" + R"({"path":")" + inJson(root) +
+                  R"(/big","hasMarkdown":null},)" + R"({"path":")" + inJson(root) +
+                  R"(","hasMarkdown":true},)" + R"({"path":")" + inJson(subdirs[8]) +
+                  R"(","hasMarkdown":true}])");
   // The last one names a folder outside by text that lies within: the test judges text.
   EXPECT_EQ(answerOf(probeWorkspaceSubdirs(root, subdirs)).dump(), expected.dump());
   EXPECT_EQ(answerOf(probeWorkspaceSubdirs(root, {})), Json::array());
@@ -123,20 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ListMarkdownFiles, ListsEveryMarkdownFileInByteOrderIgnoringNoFolder) {
+  LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED();
   ScratchTree tree;
   tree.file("a.md");
   tree.file("B.md");
   tree.file("notes.txt");
   tree.file("node_modules/pkg/README.markdown");
+#ifndef _WIN32
   tree.file("sub/\xFF.md");
+#endif
   tree.link("broken.md", "nowhere");
-  const std::string root = tree.root() + "/";
+  const std::string root = tree.root() + kSep;
+#ifdef _WIN32
+  // Windows names are UTF-16: the one that is not valid UTF-8 on POSIX is not made here.
+  EXPECT_EQ(answerOf(listMarkdownFiles(root)),
+            Json::array({root + "B.md", root + "a.md", root + "broken.md",
+                         root + "node_modules" + kSep + "pkg" + kSep + "README.markdown"}));
+#else
   EXPECT_EQ(answerOf(listMarkdownFiles(root)),
             Json::array({root + "B.md", root + "a.md", root + "broken.md",
                          root + "node_modules/pkg/README.markdown", root + "sub/\uFFFD.md"}));
+#endif
 }
 
 TEST(ListMarkdownFiles, EndsOnLinksBackIntoItsOwnWalkButFollowsOtherLinks) {
+  LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED();
   ScratchTree tree;
   tree.file("docs/x.md");
   tree.link("docs/loop", "..");
@@ -145,9 +162,12 @@ TEST(ListMarkdownFiles, EndsOnLinksBackIntoItsOwnWalkButFollowsOtherLinks) {
   const std::string root = tree.root();
   // "again" is a second way into docs, not a cycle; its own links lead back to its walk path.
   EXPECT_EQ(answerOf(listMarkdownFiles(root)),
-            Json::array({root + "/again/x.md", root + "/docs/x.md"}));
+            Json::array({tree.path("again/x.md"), tree.path("docs/x.md")}));
 }
 
+#ifndef _WIN32
+// POSIX only: a Windows path ends at 32,767 UTF-16 units, well short of this chain, and there
+// is no open-file ceiling to lower.
 TEST(ListMarkdownFiles, FinishesAChainDeeperThanTheOpenFileLimitAndThePathLength) {
   ScratchTree tree;
   ScratchTree outside;
@@ -168,6 +188,7 @@ TEST(ListMarkdownFiles, FinishesAChainDeeperThanTheOpenFileLimitAndThePathLength
   EXPECT_EQ(answerOf(files),
             Json::array({middle + "/linked/x.md", middle + "/middle.md", bottom + "/bottom.md"}));
 }
+#endif  // _WIN32
 
 TEST(WorkspaceCommands, RefuseWhatIsNotAFolderQuotingTheTextAsSent) {
   ScratchTree tree;

@@ -1,59 +1,113 @@
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/platform/path_text.h"
+#ifdef _WIN32
+#include "core/platform/windows/wide_text.h"
+#endif
+
 namespace lorvane::testing_support {
+
+// The separator the host puts between a folder and a name it lists.
+inline const std::string kSep(1, kPathSeparator);
+
+// UTF-8 path text as a std::filesystem path. Windows reads a narrow path in the ANSI code
+// page, which cannot spell every name, so the text goes through UTF-16 there.
+inline std::filesystem::path fsPath(std::string_view text) {
+#ifdef _WIN32
+  return std::filesystem::path(widened(text));
+#else
+  return std::filesystem::path(text);
+#endif
+}
+
+inline std::string pathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return narrowed(path.wstring());
+#else
+  return path.string();
+#endif
+}
+
+// `relative` written with "/" as the platform writes it.
+inline std::string nativeSeparators(std::string_view relative) {
+  std::string text(relative);
+  for (char& c : text) {
+    if (c == '/') c = kPathSeparator;
+  }
+  return text;
+}
 
 // A temporary folder that tests fill with real files and links; removed with everything in it.
 class ScratchTree {
  public:
   ScratchTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    std::random_device random;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+      // Short, as mkdtemp's would be: a browser's socket below it must fit in 108 bytes.
+      char suffix[9];
+      std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+      const std::filesystem::path candidate = temp / ("lorvane-test-" + std::string(suffix));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) root_ = pathText(candidate);
+    }
+    if (root_.empty()) throw std::runtime_error("cannot make a scratch folder");
   }
   ~ScratchTree() {
     std::error_code failed;
-    std::filesystem::remove_all(root_, failed);
+    std::filesystem::remove_all(fsPath(root_), failed);
+#ifndef _WIN32
     // The library's walk names every entry by its whole path, which a deep chain outgrows;
     // rm reaches each folder relative to the one above it.
     if (failed) {
       const std::string command = "rm -rf -- '" + root_ + "'";
       [[maybe_unused]] const int status = std::system(command.c_str());
     }
+#endif
   }
   ScratchTree(const ScratchTree&) = delete;
   ScratchTree& operator=(const ScratchTree&) = delete;
 
-  const std::string& root() const { return root_; }
-  std::string path(std::string_view relative) const { return root_ + "/" + std::string(relative); }
+  const std::string& root() const {
+    return root_;
+  }
+  std::string path(std::string_view relative) const {
+    return root_ + kSep + nativeSeparators(relative);
+  }
 
   // Creates the folder and any missing parents; answers its path.
   std::string folder(std::string_view relative) const {
-    std::filesystem::create_directories(path(relative));
+    std::filesystem::create_directories(fsPath(path(relative)));
     return path(relative);
   }
 
   // Creates (or replaces) a file, with missing parents; answers its path.
   std::string file(std::string_view relative, std::string_view content = "") const {
     const std::string full = path(relative);
-    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + full);
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    ::close(fd);
-    if (written != static_cast<ssize_t>(content.size())) throw std::runtime_error("short write");
+    std::filesystem::create_directories(fsPath(full).parent_path());
+    std::ofstream out(fsPath(full), std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + full);
     return full;
   }
 
@@ -63,14 +117,14 @@ class ScratchTree {
     const std::string dir = folder(relative);
     for (int i = 0; i < count; ++i) {
       char name[64];
-      std::snprintf(name, sizeof name, "/%.*s%04d.%.*s", static_cast<int>(prefix.size()),
+      std::snprintf(name, sizeof name, "%.*s%04d.%.*s", static_cast<int>(prefix.size()),
                     prefix.data(), i, static_cast<int>(extension.size()), extension.data());
-      const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-      if (fd < 0) throw std::runtime_error("cannot create a file in " + dir);
-      ::close(fd);
+      std::ofstream out(fsPath(dir) / name, std::ios::binary);
+      if (!out) throw std::runtime_error("cannot create a file in " + dir);
     }
   }
 
+#ifndef _WIN32
   // A chain of `depth` folders each named `name`, below the folder `relative` (made if
   // missing). Made one level at a time, so that its path may be longer than the system takes
   // in one call. Answers the path of the deepest folder.
@@ -122,11 +176,27 @@ class ScratchTree {
     if (!done) throw std::runtime_error("cannot make " + path);
   }
 
-  // A symbolic link at `relative` whose target text is `target`.
+#endif
+
+  // A symbolic link at `relative` whose target text is `target` (written with "/").
   std::string link(std::string_view relative, std::string_view target) const {
     const std::string full = path(relative);
-    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+    std::filesystem::create_directories(fsPath(full).parent_path());
+#ifdef _WIN32
+    // A link to a folder is a folder link on Windows: which kind is fixed when it is made.
+    const std::filesystem::path targetPath = fsPath(nativeSeparators(target));
+    const std::filesystem::path resolved =
+        targetPath.is_absolute() ? targetPath : fsPath(full).parent_path() / targetPath;
+    std::error_code ignored;
+    const DWORD flags =
+        (std::filesystem::is_directory(resolved, ignored) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (!::CreateSymbolicLinkW(fsPath(full).c_str(), targetPath.c_str(), flags)) {
+      throw std::runtime_error("cannot make the link " + full);
+    }
+#else
     std::filesystem::create_symlink(std::string(target), full);
+#endif
     return full;
   }
 
@@ -134,17 +204,49 @@ class ScratchTree {
   std::string root_;
 };
 
+// Whether the symbolic links the tests make exist and are followed. On Windows making one
+// takes developer mode or the right to make links; Wine 8's CreateSymbolicLinkW answers that
+// it succeeded and makes nothing at all. A test about following links is skipped there.
+inline bool linksAreFollowed() {
+#ifdef _WIN32
+  static const bool followed = [] {
+    ScratchTree tree;
+    const std::string target = tree.file("target", "x");
+    try {
+      tree.link("link", target);
+    } catch (const std::exception&) {
+      return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(fsPath(tree.path("link")).c_str());
+    const HANDLE handle = ::CreateFileW(fsPath(tree.path("link")).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    char byte = 0;
+    DWORD got = 0;
+    const bool read = ::ReadFile(handle, &byte, 1, &got, nullptr) && got == 1 && byte == 'x';
+    ::CloseHandle(handle);
+    return read && attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  }();
+  return followed;
+#else
+  return true;
+#endif
+}
+
+#define LORVANE_SKIP_UNLESS_LINKS_ARE_FOLLOWED()                         \
+  if (!::lorvane::testing_support::linksAreFollowed())                   \
+  GTEST_SKIP() << "no symbolic links here (known to differ under Wine: " \
+                  "CreateSymbolicLinkW succeeds and makes nothing)"
+
 // The names in `folder` in the order the file system enumerates them, read independently of
 // the code under test.
 inline std::vector<std::string> enumerationOrder(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(fsPath(folder), error)) {
+    names.push_back(pathText(entry.path().filename()));
   }
-  ::closedir(dir);
   return names;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <thread>
@@ -14,8 +16,12 @@ namespace lorvane {
 namespace {
 
 using testing_support::answerOf;
-using testing_support::OpenFileCeiling;
 using testing_support::ScratchTree;
+
+#ifndef _WIN32
+// POSIX only: an open-file ceiling and permission bits make folders unopenable here; Windows
+// has neither to lower.
+using testing_support::OpenFileCeiling;
 
 constexpr const char* kCannotOpen = "读取目录失败: Too many open files (os error 24)";
 
@@ -65,6 +71,8 @@ TEST(UnopenableFolders, PermissionDeniedIsReportedWithTheSystemText) {
   EXPECT_EQ(parent.at("children"), Json::array());
 }
 
+#endif  // _WIN32
+
 // Folders appear and vanish while every command reads the tree: each answer is a value that
 // serialises or one of the reading messages.
 TEST(VanishingFolders, GiveAnswersOrReadingMessagesNeverACrash) {
@@ -82,7 +90,7 @@ TEST(VanishingFolders, GiveAnswersOrReadingMessagesNeverACrash) {
     }
   });
   const std::string root = tree.root();
-  const std::string churn_dir = root + "/churn";
+  const std::string churn_dir = tree.path("churn");
   for (int i = 0; i < 150; ++i) {
     for (const Outcome& outcome :
          {scanWorkspaceRoot(root), listWorkspaceDir(churn_dir), listMarkdownFiles(root),

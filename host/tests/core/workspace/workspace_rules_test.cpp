@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/platform/path_text.h"
 #include "core/workspace/ignored_dir_name.h"
 #include "core/workspace/within_folder.h"
 
@@ -24,11 +25,13 @@ TEST(WithinFolder, ComparesWholeComponentsIgnoringRepeatedSeparators) {
     const char* folder;
     bool within;
   };
+  // On Windows "//a/b" is the share \\a\b and a backslash separates.
   for (const Case& c :
        {Case{"/a/b", "/a", true}, Case{"/a", "/a", true}, Case{"/a//b/", "/a/", true},
-        Case{"//a/b", "/a", true}, Case{"/ab", "/a", false}, Case{"/a", "/a/b", false},
-        Case{"/b/a", "/a", false}, Case{"/A/b", "/a", false}, Case{"a/b", "/a", false},
-        Case{"/x", "/", true}, Case{"/a\\b", "/a", false}, Case{"rel/x", "rel", true}}) {
+        Case{"//a/b", "/a", kPathSeparator == '/'}, Case{"/ab", "/a", false},
+        Case{"/a", "/a/b", false}, Case{"/b/a", "/a", false}, Case{"/A/b", "/a", false},
+        Case{"a/b", "/a", false}, Case{"/x", "/", true},
+        Case{"/a\\b", "/a", kPathSeparator == '\\'}, Case{"rel/x", "rel", true}}) {
     EXPECT_EQ(isWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
   }
 }

@@ -1,6 +1,7 @@
 // How the workspace panel draws roots, rows and hints, and what its rows, actions and
 // context menu emit.
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createErrorLine, ERROR_SINK } from '@/errors/errorSink';
 import { mount, type VueWrapper } from '@vue/test-utils';
 import WorkspaceTreePanel from '@/components/workspace/WorkspaceTreePanel.vue';
 import type { WorkspaceNode } from '@/ipc/records';
@@ -40,10 +41,13 @@ function roots(): WorkspaceRoot[] {
 }
 
 let wrapper: VueWrapper | null = null;
+let errors = createErrorLine();
 function mountPanel(props: Partial<InstanceType<typeof WorkspaceTreePanel>['$props']> = {}) {
+  errors = createErrorLine();
   wrapper = mount(WorkspaceTreePanel, {
     props: { roots: roots(), activeFilePath: '/w/a.md', loadingDirPaths: [], probingDirPaths: [], ...props },
     attachTo: document.body,
+    global: { provide: { [ERROR_SINK as symbol]: errors } },
   });
   return wrapper;
 }
@@ -140,7 +144,7 @@ describe('events', () => {
     pathActions.copyPathText.mockRejectedValueOnce(new Error('denied'));
     await row('a.md').trigger('contextmenu');
     items()[0]!.click();
-    await vi.waitFor(() => expect(w.emitted('pathActionError')).toEqual([['复制路径失败: Error: denied']]));
+    await vi.waitFor(() => expect(errors.message.value).toBe('复制路径失败: Error: denied'));
   });
 
   it('closes the menu on a press outside it', async () => {

@@ -6,6 +6,10 @@ bool isPathSeparator(char c) {
   return c == '/';
 }
 
+size_t pathPrefixLength(std::string_view) {
+  return 0;
+}
+
 std::string joinPath(std::string_view folder, std::string_view name) {
   std::string joined;
   joined.reserve(folder.size() + 1 + name.size());

@@ -2,18 +2,26 @@
 // first, then the ones the environment names. Built only for Windows.
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/fs/file_kind.h"
 #include "core/platform/export_files.h"
+#include "core/platform/windows/wide_text.h"
 
 namespace lorvane {
 namespace {
 
-std::string environmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+// Read as UTF-16: the narrow environment is in the ANSI code page, which cannot spell every
+// user name ("C:\Users\张三\AppData\Local").
+std::string environmentValue(const wchar_t* name) {
+  const DWORD needed = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (needed == 0) return {};
+  std::wstring value(needed, L'\0');
+  const DWORD length = ::GetEnvironmentVariableW(name, value.data(), needed);
+  if (length == 0 || length >= needed) return {};
+  value.resize(length);
+  return narrowed(value);
 }
 
 // One backslash between base and tail unless the base already ends with a separator; the
@@ -25,21 +33,12 @@ std::string joinWindows(const std::string& base, const char* tail) {
   return base + "\\" + tail;
 }
 
-std::wstring widePath(const std::string& text) {
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-  return wide;
-}
-
 }  // namespace
 
 std::vector<std::string> pdfBrowserCandidates() {
-  const std::string programFilesX86 = environmentValue("ProgramFiles(x86)");
-  const std::string programFiles = environmentValue("ProgramFiles");
-  const std::string localAppData = environmentValue("LOCALAPPDATA");
+  const std::string programFilesX86 = environmentValue(L"ProgramFiles(x86)");
+  const std::string programFiles = environmentValue(L"ProgramFiles");
+  const std::string localAppData = environmentValue(L"LOCALAPPDATA");
   return {
       "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe",
       "C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe",
@@ -53,11 +52,8 @@ std::vector<std::string> pdfBrowserCandidates() {
 
 std::optional<std::string> findPdfBrowser() {
   for (const std::string& candidate : pdfBrowserCandidates()) {
-    const std::wstring wide = widePath(candidate);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      return candidate;
-    }
+    // Links are followed: an install that links its executable elsewhere still counts.
+    if (isRegularFile(candidate)) return candidate;
   }
   return std::nullopt;
 }

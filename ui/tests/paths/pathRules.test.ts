@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { posixWorkspacePaths as posix, windowsWorkspacePaths as win } from '@/workspace/workspacePaths';
+import { posixPathRules as posix, windowsPathRules as win } from '@/paths/pathRules';
 
 describe('Windows flavour', () => {
   it.each([

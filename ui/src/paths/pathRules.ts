@@ -1,9 +1,8 @@
-// How the workspace compares and walks folder paths, in the flavour of the host's platform.
-// Open tabs and the recent list compare exact strings; the workspace compares keys, so one
-// folder written two ways is one root.
+// How the page compares and walks paths, in the flavour of the host's platform: one folder or
+// file written two ways is one root, one open tab, one watched document.
 import { pagePaths } from '@/paths/pagePaths';
 
-export interface WorkspacePathRules {
+export interface PathRules {
   /** The comparison key of a path. */
   normalizePathKey(path: string): string;
   samePath(a: string, b: string): boolean;
@@ -34,7 +33,7 @@ function windowsIsSameOrUnder(path: string, base: string): boolean {
   return key === baseKey || key.startsWith(`${baseKey}\\`);
 }
 
-export const windowsWorkspacePaths: WorkspacePathRules = {
+export const windowsPathRules: PathRules = {
   normalizePathKey: windowsKey,
   samePath: (a, b) => windowsKey(a) === windowsKey(b),
   isSameOrUnder: windowsIsSameOrUnder,
@@ -72,7 +71,7 @@ function posixIsSameOrUnder(path: string, base: string): boolean {
   return key.startsWith(baseKey === '/' ? '/' : `${baseKey}/`);
 }
 
-export const posixWorkspacePaths: WorkspacePathRules = {
+export const posixPathRules: PathRules = {
   normalizePathKey: posixKey,
   samePath: (a, b) => posixKey(a) === posixKey(b),
   isSameOrUnder: posixIsSameOrUnder,
@@ -97,6 +96,6 @@ export const posixWorkspacePaths: WorkspacePathRules = {
 };
 
 /** The rules of this page's platform. */
-export function workspacePaths(): WorkspacePathRules {
-  return pagePaths().name === 'windows' ? windowsWorkspacePaths : posixWorkspacePaths;
+export function pathRules(): PathRules {
+  return pagePaths().name === 'windows' ? windowsPathRules : posixPathRules;
 }

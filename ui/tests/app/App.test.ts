@@ -2,7 +2,7 @@
 // before the launch file), the outline in its side panel, find, and the error line.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils';
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
-import features from './fixtures/features.md?raw';
+import features from '../fixtures/features.md?raw';
 
 const host = vi.hoisted(() => {
   const state = {
@@ -41,7 +41,7 @@ const host = vi.hoisted(() => {
   return state;
 });
 
-import App from '@/App.vue';
+import App from '@/app/App.vue';
 import { STORAGE_KEYS } from '@/storage/persisted';
 
 const DOC = '/home/u/docs/features.md';

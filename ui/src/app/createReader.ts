@@ -1,0 +1,161 @@
+// Where the page's stores are made, each given what it needs as it is made. The stores that
+// reach each other do so through the functions handed over here; nothing is filled in later.
+// Called once from the root's setup: the watchers and host listeners made here live as long
+// as the root and are removed with it.
+import { computed, onScopeDispose } from 'vue';
+import { createErrorLine } from '@/errors/errorSink';
+import { useExportPdf } from '@/export/useExportPdf';
+import { isDesktopShell } from '@/ipc/channel';
+import { command } from '@/ipc/commands';
+import { onHostEvent } from '@/ipc/events';
+import { nativeMenuOps } from '@/ipc/shell';
+import { provideMarkdownServices } from '@/markdown/services';
+import type { CommandActions } from '@/menus/commands';
+import { useCommands } from '@/menus/useCommands';
+import { pathRules } from '@/paths/pathRules';
+import { createPreferencesStore } from '@/prefs/preferencesStore';
+import { createDocumentChanges } from '@/reader/documentChanges';
+import { createReaderStore } from '@/reader/readerStore';
+import { hostReaderServices } from '@/reader/services';
+import { useFind } from '@/reader/useFind';
+import { useOutline } from '@/reader/useOutline';
+import type { ReaderStartSteps } from '@/reader/useReaderRoot';
+import { createUpdateStore } from '@/update/updateStore';
+import { hostWorkspaceServices } from '@/workspace/services';
+import { createWorkspaceStore } from '@/workspace/workspaceStore';
+import { hostMarkdownServices } from './hostMarkdownServices';
+
+export function createReader() {
+  const isDesktop = isDesktopShell;
+  provideMarkdownServices(hostMarkdownServices);
+  const errors = createErrorLine();
+  const prefs = createPreferencesStore();
+
+  // The reader and the workspace reach each other; each is handed functions that call the
+  // other once both exist.
+  const reader = createReaderStore({
+    services: hostReaderServices,
+    isDesktop,
+    paths: pathRules,
+    errors,
+    workspace: {
+      restore: (roots) => workspace.restoreWorkspaceFromSession(roots),
+      rootsForPersist: () => workspace.rootsForPersist(),
+      openFolderPath: (path) => workspace.openFolderPath(path),
+    },
+    rebuildWindowMenu: () => commands.rebuildWindowMenu(),
+  });
+  const workspace = createWorkspaceStore(
+    hostWorkspaceServices,
+    {
+      tabsLength: () => reader.tabs.value.length,
+      openFirstFile: (path) => reader.openDocument(path),
+      scheduleSessionSave: () => reader.scheduleSessionSave(),
+      setShowFileTree: (shown) => reader.setPanelShown('fileTree', shown),
+      errors,
+    },
+    pathRules,
+    isDesktop,
+  );
+  onScopeDispose(workspace.teardownWorkspaceFsListener);
+  const documentChanges = createDocumentChanges({
+    activeTab: () => reader.activeTab.value,
+    tabs: () => reader.tabs.value,
+    readTextFile: hostReaderServices.readTextFile,
+    replaceTabText: reader.replaceTabText,
+    closeTabById: reader.closeTabById,
+    errors,
+    syncWatch: (paths) => command('sync_document_watch', { paths }),
+    onChange: (handler) => onHostEvent('document-fs-changed', handler),
+    isDesktop,
+    paths: pathRules,
+  });
+  const updates = createUpdateStore({ isDesktop, errors });
+  const pdf = useExportPdf({
+    activePath: reader.activePath,
+    activeText: reader.activeText,
+    flushParagraph: prefs.flushParagraph,
+    errors,
+    isDesktop,
+    openPath: hostReaderServices.openPathExternal,
+  });
+
+  // Tabs opened one by one during a restore are not shown; only the last one needs an outline.
+  const documentShown = computed(() => reader.hasContent.value && !reader.restoring.value);
+  const outline = useOutline(reader.activeRender, documentShown);
+  const find = useFind(reader.hasContent, reader.activeRender);
+
+  const actions: CommandActions = {
+    openMarkdown: () => void reader.openMarkdown(),
+    openFolder: () => void workspace.openFolder(),
+    openFilePath: (path) => void reader.openDocument(path),
+    closeTab: () => reader.closeActiveTab(),
+    findInDocument: find.findInDocument,
+    openInExternalEditor: () => void reader.openInExternalEditor(),
+    toggleFileTree: () => reader.setPanelShown('fileTree', !reader.panels.fileTree),
+    // The outline's flag only moves while there is an outline to show, or to clear it.
+    toggleToc: () => {
+      if (outline.hasOutline.value || reader.panels.toc) reader.setPanelShown('toc', !reader.panels.toc);
+    },
+    setColorTheme: prefs.setColorTheme,
+    toggleFlushParagraph: prefs.toggleFlushParagraph,
+    toggleCareMode: prefs.toggleCareMode,
+    zoomIn: prefs.zoomIn,
+    zoomOut: prefs.zoomOut,
+    zoomReset: prefs.zoomReset,
+    setReaderWidth: prefs.setReaderWidth,
+    toggleFullscreen: () => void reader.toggleFullscreen(),
+    openWebsite: () => void reader.openWebsite(),
+    exportPdf: () => void pdf.exportPdf(),
+  };
+  const commands = useCommands({
+    state: () => ({
+      hasActiveTab: reader.activeId.value !== null,
+      hasActivePath: reader.activePath.value !== '',
+      hasActiveText: reader.hasContent.value,
+      exportBusy: pdf.exportBusy.value,
+      careMode: prefs.careMode.value,
+      flushParagraph: prefs.flushParagraph.value,
+      colorTheme: prefs.colorTheme.value,
+      readerWidth: prefs.widthMode.value,
+    }),
+    actions,
+    recentFiles: () => reader.recentFiles.value,
+    windowMenu: nativeMenuOps,
+    isDesktop,
+    onHostEvent,
+    checks: prefs.menuChecks,
+    colours: () => [prefs.resolvedColorTheme.value, prefs.careMode.value],
+  });
+
+  const startSteps: ReaderStartSteps = {
+    applyThemePrefs: prefs.applyThemePrefs,
+    listenWorkspaceChanges: () => {
+      workspace.setupWorkspaceFsListener();
+      return workspace.teardownWorkspaceFsListener;
+    },
+    listenDocumentChanges: documentChanges.listenDocumentChanges,
+    syncDocumentWatch: documentChanges.syncDocumentWatch,
+    applyCareModeAtStartup: prefs.applyCareModeAtStartup,
+    rebuildWindowMenu: commands.rebuildWindowMenu,
+    installShortcuts: commands.installShortcuts,
+    scheduleStartupUpdateCheck: () => updates.scheduleStartupUpdateCheck(),
+  };
+
+  return {
+    isDesktop,
+    errors,
+    prefs,
+    reader,
+    workspace,
+    documentChanges,
+    updates,
+    pdf,
+    outline,
+    find,
+    commands,
+    startSteps,
+  };
+}
+
+export type Reader = ReturnType<typeof createReader>;
