@@ -2,7 +2,8 @@
 # Strict checks of the host's C++: its formatting against the repository's .clang-format, a
 # build in which every warning is an error, and the unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer. One build serves both of the last two (host/CMakePresets.json,
-# preset "strict", in build/strict); a second run rebuilds only what changed.
+# preset "strict", in build/strict); a second run rebuilds only what changed. Last, the
+# parsers' libFuzzer targets run for a short fixed time each (scripts/fuzz-host.sh).
 # Needs the built page in ui/dist (scripts/build.sh makes it). Usage: scripts/check-host.sh
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,6 +29,9 @@ if [ -f "$root/build/strict/build.ninja" ] || cmake --preset strict >/dev/null; 
 else
   failed+=(configure)
 fi
+
+echo "--- fuzz targets (libFuzzer, 20 s each)"
+"$root/scripts/fuzz-host.sh" 20 || failed+=("fuzz targets")
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "host checks failed: ${failed[*]}" >&2

@@ -10,4 +10,5 @@ status=0
 echo "-- types";  npx --no-install vue-tsc --noEmit -p tsconfig.json || status=1
 echo "-- lint";   npx --no-install eslint --max-warnings 0 . || status=1
 echo "-- format"; npx --no-install prettier --check . || status=1
+echo "-- about codes"; "$root/scripts/make-about-codes.sh" --check || status=1
 exit $status

@@ -3,15 +3,25 @@
 # it asks apt only for what is missing, so a prepared machine costs a few dpkg queries.
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
+build_pkgs=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libre2-dev
   nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev
   googletest libgtest-dev libbenchmark-dev nodejs npm)
 test_pkgs=(xvfb xauth openbox webkit2gtk-driver chromium poppler-utils xdotool
-  imagemagick fonts-noto-cjk x11-utils xclip wmctrl clang-format
+  imagemagick fonts-noto-cjk fonts-noto-color-emoji x11-utils xclip wmctrl clang-format clang
+  libclang-rt-14-dev qrencode
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64)
 
 want=("${build_pkgs[@]}")
-if [ "${1:-}" = "--with-tests" ]; then want+=("${test_pkgs[@]}"); fi
+for arg in "$@"; do
+  case "$arg" in
+    --with-tests) want+=("${test_pkgs[@]}") ;;
+    # PDF export prints through a Chromium-family browser; any one of them will do.
+    --with-browser)
+      command -v chromium >/dev/null || command -v google-chrome-stable >/dev/null ||
+        command -v google-chrome >/dev/null || command -v microsoft-edge-stable >/dev/null ||
+        want+=(chromium) ;;
+  esac
+done
 
 missing=()
 for p in "${want[@]}"; do

@@ -19,12 +19,13 @@ const first = program.home.write('first.md', SAMPLE);
 const second = program.home.write('second.md', '# 第二个\n\n正文。\n');
 const third = program.home.write('third.md', '# 第三个\n\n正文。\n');
 
-// The program's main window on this test's own display (by its title, which dialogs do not
-// share); a process lookup could find another display's program.
+// The program's main window on this test's own display (by its title, "文件名 — Lorvane" or
+// "Lorvane", which dialogs do not share); a process lookup could find another display's
+// program.
 async function mainWindow() {
   for (let i = 0; i < 100; i++) {
     try {
-      const ids = xdotool('search', '--onlyvisible', '--name', '^Lorvane$').split('\n').filter(Boolean);
+      const ids = xdotool('search', '--onlyvisible', '--name', 'Lorvane$').split('\n').filter(Boolean);
       if (ids.length) return ids.at(-1);
     } catch {
       // not mapped yet
@@ -122,7 +123,7 @@ describe('the window menu', () => {
       await keys('ctrl+w', 'ctrl+w');
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 0);
 
-      // 文件 → (打开, 添加文件夹; 重新加载 is disabled) → 最近打开 → the second entry.
+      // 文件 → (打开, 添加文件夹; 重新加载 is disabled with no tab) → 最近打开 → the second entry.
       await keys('alt+f', 'Down', 'Down', 'Right', 'Down', 'Return');
       const chosen = await waitForHostEvent(session, 'menu-command');
       assert.equal(chosen.payload.id, 'recent-1');
@@ -130,8 +131,8 @@ describe('the window menu', () => {
       assert.equal(await activeTab(session), first);
 
       // The menu was rebuilt with first.md in front; its first entry is now first.md itself,
-      // and its second second.md.
-      await keys('alt+f', 'Down', 'Down', 'Right', 'Down', 'Return');
+      // and its second second.md. With a tab open, 重新加载 takes a step of its own.
+      await keys('alt+f', 'Down', 'Down', 'Down', 'Right', 'Down', 'Return');
       await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2);
       assert.deepEqual(await tabLabels(session), [first, second]);
       assert.equal(await activeTab(session), second);
@@ -151,9 +152,9 @@ describe('the window menu', () => {
       assert.ok((await checkedInNativeMenu(session)).includes('view-care-mode'));
       assert.ok((await checkedInNativeMenu(session)).includes('color-theme-high-contrast'));
 
-      // 查看: 文件树, 目录, (two disabled), 放大, 缩小, 实际大小, 行宽, 主题 → the sixth theme.
+      // 查看: 文件树, 目录, 在工作区中搜索, (one disabled), 放大, 缩小, 实际大小, 行宽, 主题 → the sixth theme.
       await focusWindow();
-      await keys('alt+v', ...Array(6).fill('Down'), 'Right', ...Array(5).fill('Down'), 'Return');
+      await keys('alt+v', ...Array(7).fill('Down'), 'Right', ...Array(5).fill('Down'), 'Return');
       const chosen = await waitForHostEvent(session, 'menu-command');
       assert.equal(chosen.payload.id, 'color-theme-forest');
       await session.waitFor(() => document.documentElement.dataset.colorTheme === 'forest');
@@ -170,7 +171,7 @@ describe('the window menu', () => {
 
       // Care mode from the window menu's own check item, then left by its key: forest is back.
       await focusWindow();
-      await keys('alt+v', ...Array(7).fill('Down'), 'Return');
+      await keys('alt+v', ...Array(8).fill('Down'), 'Return');
       await session.waitFor(() => document.documentElement.dataset.care === 'on');
       assert.ok((await checkedInNativeMenu(session)).includes('view-care-mode'));
       await keys('ctrl+shift+h');
@@ -183,6 +184,21 @@ describe('the window menu', () => {
         ['color-theme-forest', 'view-care-mode'],
       );
     });
+  });
+
+  it('prints no GLib critical in a whole session, its menus opened and closed', async () => {
+    await program.withProgram([first], async (session) => {
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader'));
+      await focusWindow();
+      // 查看 and its two submenus opened and closed, then a width chosen from the first.
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right', 'Escape', 'Down', 'Right', 'Escape', 'Escape', 'Escape');
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right', 'Down', 'Return');
+      await waitUntil(async () => (await checkedInNativeMenu(session)).length > 0);
+      await keys('alt+f', 'Escape', 'alt+e', 'Escape');
+    });
+    // Everything every program of this file has written so far, this one's close included.
+    const output = program.driver.driver.log();
+    assert.doesNotMatch(output, /CRITICAL/);
   });
 });
 

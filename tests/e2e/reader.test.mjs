@@ -104,11 +104,11 @@ describe('link clicks', () => {
     assert.equal(await session.url(), before);
   });
 
-  it('swallows a link to another Markdown file', async () => {
+  it('keeps a link to a missing Markdown file in the reader, with the read error shown', async () => {
     const before = await session.url();
     const opened = browser.opened().length;
     await session.click('.reader-view--front .md-html-block a[href="other.md"]');
-    await sleep(800);
+    await session.waitFor(() => (document.querySelector('.error')?.textContent ?? '') !== '');
     assert.equal(await session.url(), before);
     assert.equal(browser.opened().length, opened);
     assert.ok(await session.execute(() => document.querySelector('.reader-view--front .markdown-reader') !== null));

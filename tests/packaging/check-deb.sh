@@ -14,6 +14,9 @@ check() { if eval "$2"; then echo "ok - $1"; else echo "not ok - $1"; fail=1; fi
 check "package name and version" '[ "$(dpkg-deb -f "$deb" Package Version | tr "\n" " ")" = "Package: lorvane-desktop Version: $version " ]'
 check "depends on the updater's libraries" 'dpkg-deb -f "$deb" Depends | grep -q "libcurl4" && dpkg-deb -f "$deb" Depends | grep -q "libsodium23"'
 check "program installed" '[ -x "$work/root/usr/bin/lorvane" ]'
+check "program stripped of its debug symbols" '! readelf -S "$work/root/usr/bin/lorvane" | grep -q "\.debug_info"'
+check "maintainer with a contact address" 'dpkg-deb -f "$deb" Maintainer | grep -Eq "<[^@ ]+@[^> ]+>"'
+check "recommends a browser for PDF export" 'dpkg-deb -f "$deb" Recommends | grep -q "chromium | google-chrome-stable | microsoft-edge-stable"'
 desktop="$work/root/usr/share/applications/lorvane.desktop"
 check "desktop entry takes a file path" 'grep -qx "Exec=lorvane %f" "$desktop"'
 check "desktop entry claims Markdown" 'grep -q "^MimeType=.*text/markdown;" "$desktop" && grep -q "text/x-markdown;" "$desktop"'

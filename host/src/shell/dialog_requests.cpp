@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "core/command/call_args.h"
 #include "core/text/ascii_case.h"
-#include "shell/shell_args.h"
+#include "shell/shell_limits.h"
 #include "shell/shell_messages.h"
 
 namespace lorvane {
@@ -22,7 +23,7 @@ bool isPlainExtension(std::string_view extension) {
   return true;
 }
 
-std::vector<FileFilter> readFilters(const ShellArgs& reader) {
+std::vector<FileFilter> readFilters(const CallArgs& reader) {
   const Json* list = reader.find("filters");
   if (!list) return {};
   if (!list->is_array()) reader.wrong("filters", kFilterListShape);
@@ -54,7 +55,7 @@ std::vector<FileFilter> readFilters(const ShellArgs& reader) {
 }  // namespace
 
 OpenDialogOptions readOpenDialogArgs(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   OpenDialogOptions options;
   options.directory = reader.optionalBoolean("directory", false);
   options.multiple = reader.optionalBoolean("multiple", false);
@@ -64,16 +65,16 @@ OpenDialogOptions readOpenDialogArgs(std::string_view operation, const Json& arg
 }
 
 SaveDialogOptions readSaveDialogArgs(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   SaveDialogOptions options;
   options.title = reader.optionalString("title", kMaxTitleBytes);
-  options.defaultPath = reader.optionalString("defaultPath", kMaxPathBytes);
+  options.defaultPath = reader.optionalPath("defaultPath", kMaxPathBytes);
   options.filters = readFilters(reader);
   return options;
 }
 
 MessageOptions readMessageArgs(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   MessageOptions options;
   options.message = reader.string("message", kMaxMessageBytes);
   options.title = reader.optionalString("title", kMaxTitleBytes);

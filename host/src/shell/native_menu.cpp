@@ -1,10 +1,12 @@
 #include "shell/native_menu.h"
 
+#include <charconv>
 #include <cmath>
 #include <set>
 
-#include "core/command/command_args.h"
-#include "shell/shell_args.h"
+#include "core/command/call_args.h"
+#include "core/text/ascii_case.h"
+#include "shell/shell_limits.h"
 #include "shell/shell_messages.h"
 
 namespace lorvane {
@@ -26,14 +28,6 @@ bool isMenuId(std::string_view id) {
   return true;
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
   MenuAccelerator accelerator;
   // The key is what follows the last "+", unless the key is "+" itself ("Ctrl++").
@@ -41,7 +35,7 @@ std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
   while (true) {
     const size_t plus = rest.find('+');
     if (plus == std::string_view::npos || plus + 1 == rest.size()) break;
-    const std::string modifier = lowered(rest.substr(0, plus));
+    const std::string modifier = asciiFolded(rest.substr(0, plus));
     if (modifier == "ctrl" || modifier == "control" || modifier == "cmdorctrl") {
       accelerator.ctrl = true;
     } else if (modifier == "shift") {
@@ -54,14 +48,15 @@ std::optional<MenuAccelerator> parseAccelerator(std::string_view text) {
     rest.remove_prefix(plus + 1);
   }
   if (rest.size() == 1) {
-    const char c = lowered(rest).front();
+    const char c = asciiLower(rest.front());
     if (!isLower(c) && !isDigit(c) && c != '=' && c != '-' && c != '+') return std::nullopt;
     accelerator.key = std::string(1, c);
     return accelerator;
   }
   if ((rest.size() == 2 || rest.size() == 3) && (rest.front() == 'F' || rest.front() == 'f') &&
       isDigit(rest[1]) && rest[1] != '0' && (rest.size() == 2 || isDigit(rest[2]))) {
-    const int number = std::stoi(std::string(rest.substr(1)));
+    int number = 0;
+    std::from_chars(rest.data() + 1, rest.data() + rest.size(), number);
     if (number > 24) return std::nullopt;
     accelerator.key = "F" + std::to_string(number);
     return accelerator;
@@ -213,7 +208,7 @@ class DescriptionReader {
   size_t count_ = 0;
 };
 
-int coordinate(const ShellArgs& reader, std::string_view operation, const char* key) {
+int coordinate(const CallArgs& reader, std::string_view operation, const char* key) {
   const Json* value = reader.find(key);
   const bool fits = value && value->is_number() && [&] {
     const double number = value->get<double>();
@@ -261,9 +256,12 @@ std::optional<MenuColor> functionalColor(std::string_view text) {
     size_t end = 0;
     while (end < inner.size() && (isDigit(inner[end]) || inner[end] == '.')) ++end;
     if (end == 0 || end > 16) return std::nullopt;
-    const std::string number(inner.substr(0, end));
-    if (number.find('.') != number.rfind('.')) return std::nullopt;
-    numbers.push_back(std::stod(number));
+    // Read without exceptions: "." or "1." is a malformed colour, not a failure of the call.
+    double number = 0;
+    const char* first = inner.data();
+    const auto [stop, error] = std::from_chars(first, first + end, number);
+    if (error != std::errc() || stop != first + end || !std::isfinite(number)) return std::nullopt;
+    numbers.push_back(number);
     inner.remove_prefix(end);
     while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
     if (inner.empty()) break;
@@ -284,7 +282,7 @@ std::optional<MenuColor> functionalColor(std::string_view text) {
   return color;
 }
 
-MenuColor color(const ShellArgs& reader, std::string_view operation, const char* key) {
+MenuColor color(const CallArgs& reader, std::string_view operation, const char* key) {
   const Json* value = reader.find(key);
   std::optional<MenuColor> parsed;
   if (value && value->is_string()) {
@@ -298,7 +296,7 @@ MenuColor color(const ShellArgs& reader, std::string_view operation, const char*
 }  // namespace
 
 MenuDescription readMenuDescription(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   const Json* menus = reader.find("menus");
   DescriptionReader read(operation);
   return MenuDescription{read.topLevel(menus ? *menus : Json())};
@@ -306,7 +304,7 @@ MenuDescription readMenuDescription(std::string_view operation, const Json& args
 
 std::vector<std::pair<std::string, bool>> readMenuChecks(std::string_view operation,
                                                          const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   const Json* checks = reader.find("checks");
   if (!checks || !checks->is_object()) {
     throw ArgumentError{menuDescriptionWrong(operation, "checks", kMenuNotAnObject)};
@@ -324,7 +322,7 @@ std::vector<std::pair<std::string, bool>> readMenuChecks(std::string_view operat
 }
 
 MenuBarPlacement readMenuPlacement(std::string_view operation, const Json& args) {
-  const ShellArgs reader(operation, args);
+  const CallArgs reader(Caller::Shell, operation, args);
   MenuBarPlacement placement;
   placement.x = coordinate(reader, operation, "x");
   placement.y = coordinate(reader, operation, "y");

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/command/command_args.h"
-#include "core/fs/file_kind.h"
-#include "core/fs/fs_messages.h"
+#include "core/command/call_args.h"
 #include "shell/app_identity.h"
 #include "shell/dialog_requests.h"
 #include "shell/page_origin.h"
 #include "shell/program_version.h"
-#include "shell/shell_args.h"
+#include "shell/shell_limits.h"
 #include "shell/shell_messages.h"
-#include "shell/shell_permissions.h"
 
 namespace lorvane {
 namespace {
@@ -27,7 +24,7 @@ struct Call {
   std::string_view operation;
   const Json& args;
 
-  ShellArgs reader() const { return ShellArgs(operation, args); }
+  CallArgs reader() const { return CallArgs(Caller::Shell, operation, args); }
 };
 
 using Reply = ShellBridge::Reply;
@@ -49,8 +46,8 @@ Json sizeJson(WindowControl::Size size) {
   return Json{{"width", size.width}, {"height", size.height}};
 }
 
-Outcome openerResult(const std::optional<std::string>& error) {
-  return error ? Outcome::failure(*error) : Outcome::success(nullptr);
+Outcome openerResult(const Result<void>& opened) {
+  return opened.ok() ? Outcome::success(nullptr) : Outcome::failure(opened.error());
 }
 
 // A window query answered as its value.
@@ -71,15 +68,9 @@ Outcome constant(const Call&) {
   return Outcome::success(*Value);
 }
 
-Outcome position(const Call& call) {
-  const auto at = call.window.outerPosition();
+Outcome innerPosition(const Call& call) {
+  const auto at = call.window.innerPosition();
   return Outcome::success(Json{{"x", at.x}, {"y", at.y}});
-}
-
-std::string containingFolder(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, std::max<size_t>(slash, 1));
 }
 
 Outcome version(const Call&) {
@@ -151,20 +142,6 @@ void updaterInstall(const Call& call, Reply reply) {
   if (claimUpdater(call, reply)) call.updater->install(handle, std::move(reply));
 }
 
-// Download, then install only once the package has verified.
-void updaterDownloadAndInstall(const Call& call, Reply reply) {
-  const std::uint64_t handle = updateHandle(call);
-  if (!claimUpdater(call, reply)) return;
-  Updater* updater = call.updater;
-  updater->download(handle, [updater, handle, reply = std::move(reply)](Outcome outcome) {
-    if (!outcome.ok()) {
-      reply(std::move(outcome));
-      return;
-    }
-    updater->install(handle, reply);
-  });
-}
-
 void updaterClose(const Call& call, Reply reply) {
   const std::uint64_t handle = updateHandle(call);
   if (!claimUpdater(call, reply)) return;
@@ -192,29 +169,25 @@ Outcome setMenuChecks(const Call& call) {
       call.menu.setChecked(readMenuChecks(call.operation, call.args));
   if (unknown.empty()) return Outcome::success(nullptr);
   std::string message(kMenuNoSuchCheckPrefix);
-  for (size_t i = 0; i < unknown.size(); ++i) message += (i ? "、" : "") + unknown[i];
+  // The answer names a few; a page that sent thousands is told how many, not each.
+  const size_t shown = std::min(unknown.size(), kMenuUnknownIdsShown);
+  for (size_t i = 0; i < shown; ++i) message += (i ? "、" : "") + unknown[i];
+  if (shown < unknown.size()) message += menuMoreUnknownIds(unknown.size());
   return Outcome::failure(message);
 }
 
+// Only what the page needs.
 constexpr Operation kOperations[] = {
     {"app.name", constant<kProductName>},
     {"app.version", version},
     {"app.identifier", constant<kIdentifier>},
-    {"app.shell_version", version},
-    {"window.title", query<&WindowControl::title>},
     {"window.is_maximized", query<&WindowControl::isMaximized>},
     {"window.is_minimized", query<&WindowControl::isMinimized>},
     {"window.is_fullscreen", query<&WindowControl::isFullscreen>},
-    {"window.is_focused", query<&WindowControl::isFocused>},
     {"window.is_visible", query<&WindowControl::isVisible>},
     {"window.inner_size",
      [](const Call& c) { return Outcome::success(sizeJson(c.window.innerSize())); }},
-    {"window.outer_size",
-     [](const Call& c) { return Outcome::success(sizeJson(c.window.outerSize())); }},
-    {"window.inner_position", position},
-    {"window.outer_position", position},
-    {"window.scale_factor", query<&WindowControl::scaleFactor>},
-    {"window.theme", query<&WindowControl::theme>},
+    {"window.inner_position", innerPosition},
     {"window.set_title",
      [](const Call& c) {
        c.window.setTitle(c.reader().string("title", kMaxTitleBytes));
@@ -235,25 +208,11 @@ constexpr Operation kOperations[] = {
        c.window.setCloseIntercepted(c.reader().boolean("intercept"));
        return Outcome::success(nullptr);
      }},
-    {"webview.toggle_devtools", act<&WindowControl::toggleDevtools>},
     {"opener.open_url",
      [](const Call& c) {
-       const std::string url = c.reader().string("url", kMaxPathBytes);
+       const std::string url = c.reader().path("url", kMaxPathBytes);
        if (!isOpenableUrl(url)) return Outcome::failure(std::string(kUrlNotOpenablePrefix) + url);
        return openerResult(c.opener.openUrl(url));
-     }},
-    {"opener.open_path",
-     [](const Call& c) {
-       const std::string path = c.reader().string("path", kMaxPathBytes);
-       if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
-       return openerResult(c.opener.openPath(path));
-     }},
-    {"opener.reveal_item",
-     [](const Call& c) {
-       // Shows the folder that holds the item; file managers differ in how they select it.
-       const std::string path = c.reader().string("path", kMaxPathBytes);
-       if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
-       return openerResult(c.opener.openPath(containingFolder(path)));
      }},
     {"dialog.open", openDialog},
     {"dialog.save", saveDialog},
@@ -269,17 +228,14 @@ constexpr Operation kOperations[] = {
     {"updater.check", updaterCheck},
     {"updater.download", updaterDownload},
     {"updater.install", updaterInstall},
-    {"updater.download_and_install", updaterDownloadAndInstall},
     {"updater.close", updaterClose},
 };
 
 }  // namespace
 
 void ShellBridge::call(std::string_view operation, const Json& args, Reply reply) {
-  if (!isPermittedShellCall(operation)) {
-    reply(Outcome::failure(std::string(kCallNotPermittedPrefix) + std::string(operation)));
-    return;
-  }
+  // Being in the table is what permits a call: changing the window's geometry from script
+  // (set_position, set_size and the like) is deliberately absent.
   for (const Operation& entry : kOperations) {
     if (entry.name != operation) continue;
     const Call call{window_, opener_, dialogs_, menu_, updater_, fileDialogOpen_, operation, args};
@@ -295,8 +251,7 @@ void ShellBridge::call(std::string_view operation, const Json& args, Reply reply
     }
     return;
   }
-  // Granted by the table but served by a service that is not part of this build yet.
-  reply(Outcome::failure(std::string(kCallNotProvidedPrefix) + std::string(operation)));
+  reply(Outcome::failure(std::string(kCallNotPermittedPrefix) + std::string(operation)));
 }
 
 }  // namespace lorvane

@@ -3,29 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/command/command_messages.h"
+
 namespace lorvane {
 
 // What the shell tells the page and the user. The page shows the messages as they are, and
 // its tests and the host's match them exactly.
 
-// Arguments of a call to the shell's services.
-inline std::string callArgumentsNotAnObject(std::string_view operation) {
-  return "调用 " + std::string(operation) + " 的参数应为对象";
-}
-inline std::string callArgumentMissing(std::string_view operation, std::string_view key) {
-  return "调用 " + std::string(operation) + " 缺少参数 " + std::string(key);
-}
-inline std::string callArgumentNotA(std::string_view operation, std::string_view key,
-                                    std::string_view expected) {
-  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 应为" +
-         std::string(expected);
-}
-inline std::string callArgumentTooLong(std::string_view operation, std::string_view key) {
-  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 过长";
-}
-// What a wrong argument should have been, besides the types the commands name.
-inline constexpr std::string_view kBooleanType = "布尔值";
-inline constexpr std::string_view kIntegerType = "整数";
 inline constexpr std::string_view kFilterListShape =
     "由 {name: 字符串, extensions: 字符串数组} 组成的列表";
 inline std::string plainExtensionInsteadOf(std::string_view given) {
@@ -64,8 +48,12 @@ inline std::string menuBadAccelerator(std::string_view text) {
 inline constexpr std::string_view kMenuBadCoordinate = "应为 0 到 100000 之间的整数";
 inline constexpr std::string_view kMenuBadColor =
     "应为颜色 #rgb、#rrggbb、#rrggbbaa、rgb(r, g, b) 或 rgba(r, g, b, a)";
-// Followed by the ids, joined by "、".
+// Followed by the ids, joined by "、"; past the first few, by how many there are in all.
 inline constexpr std::string_view kMenuNoSuchCheckPrefix = "菜单中没有这些勾选项: ";
+inline constexpr size_t kMenuUnknownIdsShown = 10;
+inline std::string menuMoreUnknownIds(size_t total) {
+  return " 等，共 " + std::to_string(total) + " 项";
+}
 
 // Calls refused or not served; each is followed by the operation or the URL.
 inline constexpr std::string_view kCallNotPermittedPrefix = "不允许的调用: ";
@@ -79,12 +67,16 @@ inline constexpr const char* kReplyNotDeliverable = "结果无法传给页面";
 inline constexpr std::string_view kForeignSender = "拒绝: 消息不是来自本应用的页面";
 inline constexpr std::string_view kInvalidMessage = "无效的消息";
 inline constexpr std::string_view kMessageTooDeep = "消息的参数嵌套过深";
+inline constexpr std::string_view kMessageTooLarge = "消息过大（至多 512 MB）";
+inline constexpr std::string_view kMessageTooManyKeys =
+    "消息的参数中某个对象的键过多（至多 4096 个）";
 // Followed by the text of what was thrown.
 inline constexpr std::string_view kMessageFailedPrefix = "消息处理失败: ";
 
 // Why the window could not start; printed by the program after its own failure message.
 inline constexpr const char* kNoDisplay = "无法连接到图形显示（DISPLAY 未设置或不可用）";
 inline constexpr const char* kNoWebView = "无法创建网页视图";
+inline constexpr const char* kHandOverFailed = "无法把文件交给已在运行的 Lorvane 窗口";
 
 // The desktop refused to open something without saying why.
 inline constexpr const char* kUnknownOpenerError = "未知错误";

@@ -9,11 +9,9 @@ class WindowControl {
  public:
   virtual ~WindowControl() = default;
 
-  virtual std::string title() = 0;
   virtual bool isMaximized() = 0;
   virtual bool isMinimized() = 0;
   virtual bool isFullscreen() = 0;
-  virtual bool isFocused() = 0;
   virtual bool isVisible() = 0;
   struct Size {
     int width;
@@ -24,10 +22,9 @@ class WindowControl {
     int y;
   };
   virtual Size innerSize() = 0;
-  virtual Size outerSize() = 0;
-  virtual Position outerPosition() = 0;
-  virtual double scaleFactor() = 0;
-  virtual std::string theme() = 0;
+  // Where the window's content (inside any frame the desktop draws) is on the screen, in
+  // device pixels as innerSize.
+  virtual Position innerPosition() = 0;
 
   virtual void setTitle(const std::string& title) = 0;
   virtual void minimize() = 0;
@@ -41,7 +38,6 @@ class WindowControl {
   // Closes the window at once, intercepted or not.
   virtual void destroy() = 0;
   virtual void setCloseIntercepted(bool intercepted) = 0;
-  virtual void toggleDevtools() = 0;
 };
 
 }  // namespace lorvane

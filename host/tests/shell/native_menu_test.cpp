@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 
 namespace lorvane {
 namespace {
@@ -215,6 +215,12 @@ TEST(MenuPlacement, TakesWholeCoordinatesAndCheckedColours) {
       {"background", "rgba(0, 0, 0, 2)"},
       {"background", "rgb(1, 2)"},
       {"background", "rgb(1.2.3, 2, 3)"},
+      // Numbers the reader cannot read are a wrong colour, never an escaping failure.
+      {"foreground", "rgb(.,0,0)"},
+      {"foreground", "rgb(0, 0, .)"},
+      {"foreground", "rgba(0, 0, 0, .)"},
+      {"foreground", "rgb(..,0,0)"},
+      {"foreground", "rgb(9999999999999999, 0, 0)"},
       {"background", "url(x)"},
   };
   for (const auto& [key, value] : bad) {

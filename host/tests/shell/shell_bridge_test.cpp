@@ -19,17 +19,12 @@ namespace {
 struct RecordingWindow : WindowControl {
   std::vector<std::string> calls;
   bool maximized = false;
-  std::string title() override { return "Lorvane"; }
   bool isMaximized() override { return maximized; }
   bool isMinimized() override { return false; }
   bool isFullscreen() override { return false; }
-  bool isFocused() override { return true; }
   bool isVisible() override { return true; }
   Size innerSize() override { return {1100, 720}; }
-  Size outerSize() override { return {1100, 720}; }
-  Position outerPosition() override { return {0, 0}; }
-  double scaleFactor() override { return 1; }
-  std::string theme() override { return "light"; }
+  Position innerPosition() override { return {40, 70}; }
   void setTitle(const std::string& t) override { calls.push_back("title:" + t); }
   void minimize() override { calls.push_back("minimize"); }
   void toggleMaximize() override { calls.push_back("toggle_maximize"); }
@@ -40,19 +35,18 @@ struct RecordingWindow : WindowControl {
   void setCloseIntercepted(bool on) override {
     calls.push_back(on ? "intercept_close" : "close_at_once");
   }
-  void toggleDevtools() override { calls.push_back("devtools"); }
 };
 
 struct RecordingOpener : Opener {
   std::vector<std::string> urls;
   std::vector<std::string> paths;
-  std::optional<std::string> openPath(const std::string& path) override {
+  Result<void> openPath(const std::string& path) override {
     paths.push_back(path);
-    return std::nullopt;
+    return Result<void>::success();
   }
-  std::optional<std::string> openUrl(const std::string& url) override {
+  Result<void> openUrl(const std::string& url) override {
     urls.push_back(url);
-    return std::nullopt;
+    return Result<void>::success();
   }
 };
 
@@ -155,7 +149,10 @@ class ShellBridgeTest : public testing::Test {
 
 TEST_F(ShellBridgeTest, RefusesWhatTheTableDoesNotGrantWithoutTouchingTheWindow) {
   for (const char* op : {"window.set_position", "window.set_size", "window.set_decorations",
-                         "shell.execute", "fs.read_file", "dialog.ask", "Window.minimize", ""}) {
+                         "shell.execute", "fs.read_file", "dialog.ask", "Window.minimize", "",
+                         // Operations nothing calls are not served either.
+                         "window.outer_position", "webview.toggle_devtools", "opener.open_path",
+                         "updater.download_and_install", "app.shell_version"}) {
     const Outcome answer = callNow(op, Json::object({{"x", 1}, {"y", 1}}));
     EXPECT_FALSE(answer.ok()) << op;
     EXPECT_EQ(answer.error(), std::string("不允许的调用: ") + op);
@@ -175,6 +172,8 @@ TEST_F(ShellBridgeTest, PerformsGrantedWindowOperations) {
             (std::vector<std::string>{"minimize", "toggle_maximize", "fullscreen",
                                       "title:a.md - Lorvane", "intercept_close", "close_at_once"}));
   EXPECT_EQ(callNow("window.is_maximized", Json::object()).value(), Json(false));
+  // The position of the content, not of the frame around it.
+  EXPECT_EQ(callNow("window.inner_position", Json::object()).value(), (Json{{"x", 40}, {"y", 70}}));
   EXPECT_EQ(callNow("app.version", Json::object()).value(), Json(LORVANE_VERSION));
 }
 
@@ -229,6 +228,12 @@ TEST_F(ShellBridgeTest, RejectsBadArgumentsWithAMessageAndDoesNothing) {
        {{"filters", {{{"name", "M"}, {"extensions", {"m[d]"}}}}}},
        "调用 dialog.open 的参数 filters 应为不含通配符或路径分隔符的扩展名，而不是 \"m[d]\""},
       {"dialog.save", {{"defaultPath", 3}}, "调用 dialog.save 的参数 defaultPath 应为字符串"},
+      {"dialog.save",
+       {{"defaultPath", std::string("a.md\0.pdf", 9)}},
+       "调用 dialog.save 的参数 defaultPath 含有 NUL 字符，不是有效路径"},
+      {"opener.open_url",
+       {{"url", std::string("https://a\0b", 11)}},
+       "调用 opener.open_url 的参数 url 含有 NUL 字符，不是有效路径"},
       {"dialog.save", {{"title", false}}, "调用 dialog.save 的参数 title 应为字符串"},
       {"dialog.save",
        {{"filters", {{{"name", "M"}, {"extensions", {"md?"}}}}}},
@@ -268,8 +273,6 @@ TEST_F(ShellBridgeTest, RefusesTextsLongerThanTheirBoundAndTakesThemUpToIt) {
   const Case cases[] = {
       {"window.set_title", "title", 4096, Json::object()},
       {"opener.open_url", "url", 65536, Json::object()},
-      {"opener.open_path", "path", 65536, Json::object()},
-      {"opener.reveal_item", "path", 65536, Json::object()},
       {"dialog.open", "title", 4096, Json::object()},
       {"dialog.save", "title", 4096, Json::object()},
       {"dialog.save", "defaultPath", 65536, Json::object()},
@@ -442,23 +445,6 @@ TEST_F(ShellBridgeTest, OpensOnlyUrlsOfTheOpenerSchemes) {
   EXPECT_EQ(opener.urls, std::vector<std::string>{"https://example.org/"});
 }
 
-TEST_F(ShellBridgeTest, OpensOrRevealsOnlyPathsThatExist) {
-  const std::string missing = "/nonexistent-lorvane/a.md";
-  for (const char* op : {"opener.open_path", "opener.reveal_item"}) {
-    EXPECT_EQ(callNow(op, {{"path", missing}}).error(), "路径不存在: " + missing) << op;
-  }
-  EXPECT_TRUE(opener.paths.empty());
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "lorvane-bridge-open";
-  std::filesystem::create_directories(folder);
-  const std::string file = (folder / "a.md").string();
-  std::ofstream(file) << "x";
-  EXPECT_TRUE(callNow("opener.open_path", {{"path", file}}).ok());
-  EXPECT_TRUE(callNow("opener.reveal_item", {{"path", file}}).ok());
-  EXPECT_EQ(opener.paths, (std::vector<std::string>{file, folder.string()}));
-  std::filesystem::remove_all(folder);
-}
-
 TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
   const Json description{
       {"menus",
@@ -490,6 +476,11 @@ TEST_F(ShellBridgeTest, InstallsOnlyWholeMenusAndFlipsOnlyTheirCheckItems) {
       callNow("menu.set_checked", {{"checks", {{"color-theme-system", true}, {"recent-0", true}}}})
           .error(),
       "菜单中没有这些勾选项: recent-0");
+  Json many = Json::object();
+  for (int i = 0; i < 4000; ++i) many["unknown-" + std::to_string(i)] = true;
+  EXPECT_EQ(callNow("menu.set_checked", {{"checks", many}}).error(),
+            "菜单中没有这些勾选项: unknown-0、unknown-1、unknown-2、unknown-3、unknown-4、"
+            "unknown-5、unknown-6、unknown-7、unknown-8、unknown-9 等，共 4000 项");
   EXPECT_EQ(callNow("menu.checked_items", Json::object()).value(),
             Json::array({"color-theme-forest"}))
       << "nothing changes when one id is unknown";
@@ -540,7 +531,6 @@ TEST(ShellBridgeUpdater, RoutesTheUpdaterCallsByHandleAndRefusesBadOnes) {
   EXPECT_EQ(call(without, "updater.check", Json::object()), "此版本尚未提供: updater.check");
   EXPECT_EQ(call(bridge, "updater.check", Json::object()), "null");
   EXPECT_EQ(call(bridge, "updater.download", Json{{"handle", 7}}), "null");
-  EXPECT_EQ(call(bridge, "updater.download_and_install", Json{{"handle", 8}}), "null");
   EXPECT_EQ(call(bridge, "updater.close", Json{{"handle", 7}}), "null");
   for (const Json& handle :
        {Json("7"), Json(-1), Json(1.5), Json(nullptr), Json(9007199254740992ull)}) {
@@ -548,8 +538,7 @@ TEST(ShellBridgeUpdater, RoutesTheUpdaterCallsByHandleAndRefusesBadOnes) {
               "调用 updater.install 的参数 handle 应为整数")
         << handle.dump();
   }
-  EXPECT_EQ(updater.calls, (std::vector<std::string>{"check", "download 7", "download 8",
-                                                     "install 8", "close 7"}));
+  EXPECT_EQ(updater.calls, (std::vector<std::string>{"check", "download 7", "close 7"}));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // reach each other do so through the functions handed over here; nothing is filled in later.
 // Called once from the root's setup: the watchers and host listeners made here live as long
 // as the root and are removed with it.
-import { computed, onScopeDispose } from 'vue';
+import { computed, onScopeDispose, ref, shallowRef, watch } from 'vue';
 import { createErrorLine } from '@/errors/errorSink';
+import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
 import { useExportPdf } from '@/export/useExportPdf';
 import { isDesktopShell } from '@/ipc/channel';
 import { command } from '@/ipc/commands';
@@ -11,15 +12,21 @@ import { onHostEvent } from '@/ipc/events';
 import { nativeMenuOps } from '@/ipc/shell';
 import { provideMarkdownServices } from '@/markdown/services';
 import type { CommandActions } from '@/menus/commands';
+import { createOverlayGuard, installOverlayEscape } from '@/menus/overlayGuard';
 import { useCommands } from '@/menus/useCommands';
 import { pathRules } from '@/paths/pathRules';
 import { createPreferencesStore } from '@/prefs/preferencesStore';
+import { createBackgroundChanges } from '@/reader/backgroundChanges';
 import { createDocumentChanges } from '@/reader/documentChanges';
+import { createPanelLayout } from '@/reader/narrowLayout';
 import { createReaderStore } from '@/reader/readerStore';
 import { hostReaderServices } from '@/reader/services';
+import { neighbourTabId, type TabStep } from '@/reader/tabCycle';
 import { useFind } from '@/reader/useFind';
 import { useOutline } from '@/reader/useOutline';
 import type { ReaderStartSteps } from '@/reader/useReaderRoot';
+import { useReadingPlaces } from '@/places/useReadingPlaces';
+import { useSearchPanel } from '@/search/useSearchPanel';
 import { createUpdateStore } from '@/update/updateStore';
 import { hostWorkspaceServices } from '@/workspace/services';
 import { createWorkspaceStore } from '@/workspace/workspaceStore';
@@ -75,6 +82,7 @@ export function createReader() {
     activePath: reader.activePath,
     activeText: reader.activeText,
     flushParagraph: prefs.flushParagraph,
+    keepLineBreaks: prefs.keepLineBreaks,
     errors,
     isDesktop,
     openPath: hostReaderServices.openPathExternal,
@@ -85,6 +93,65 @@ export function createReader() {
   const outline = useOutline(reader.activeRender, documentShown);
   const find = useFind(reader.hasContent, reader.activeRender);
 
+  // The scrolling column and the view in front, which the root view fills in once it has them.
+  const viewport = {
+    container: shallowRef<HTMLElement | null>(null),
+    frontView: shallowRef<HTMLElement | null>(null),
+  };
+  const frontTab = () => reader.tabs.value.find((tab) => tab.id === reader.activeId.value) ?? null;
+  const readingPlaces = useReadingPlaces({
+    container: viewport.container,
+    frontView: viewport.frontView,
+    front: () => {
+      const tab = frontTab();
+      return tab && !reader.restoring.value ? { path: tab.path, content: tab.content } : null;
+    },
+    frontRender: () => reader.activeRender.value,
+  });
+  const searchPanel = useSearchPanel({
+    roots: () => workspace.workspaceRoots.value.map((root) => root.path),
+    openDocument: (path) => reader.openDocument(path),
+    frontText: (path) => {
+      const tab = frontTab();
+      return tab?.path === path ? tab.content : null;
+    },
+    frontView: () => viewport.frontView.value,
+    frontRender: () => reader.activeRender.value,
+    focusDocument: () => viewport.container.value?.focus({ preventScroll: true }),
+    takeView: () => readingPlaces.yieldView(),
+  });
+
+  // While a modal overlay is up nothing behind it acts; Escape closes the top one that may be
+  // closed so. From the top of the overlays' stack down.
+  const overlays = createOverlayGuard([
+    { isOpen: () => imagePreview.open, close: closeImagePreview, modal: true },
+    { isOpen: () => updates.restartOpen.value && updates.updateInfo.value !== null, modal: true },
+    { isOpen: () => documentChanges.changePrompt.open, modal: true },
+    { isOpen: () => pdf.successOpen.value, close: pdf.closeSuccess, modal: true },
+    { isOpen: () => updates.aboutOpen.value, close: () => (updates.aboutOpen.value = false), modal: true },
+    { isOpen: () => commands.menuOpen.value, close: () => (commands.menuOpen.value = false), modal: false },
+  ]);
+  if (typeof window !== 'undefined') onScopeDispose(installOverlayEscape(window, overlays));
+
+  // A tab that comes back to the front is checked against its file as it was when it went.
+  const backgroundChanges = createBackgroundChanges({
+    tabs: () => reader.tabs.value,
+    activeTab: () => reader.activeTab.value,
+    pathMetadata: hostReaderServices.pathMetadata,
+    raise: documentChanges.onChange,
+  });
+  watch(reader.activeId, (now, before) => {
+    if (isDesktop()) void backgroundChanges.onFrontChanged(now, before ?? null);
+  });
+
+  // The document's scrolling element, set by the root's view.
+  const scrollContainer = ref<HTMLElement | null>(null);
+  const panelLayout = createPanelLayout(reader.panels, reader.setPanelShown);
+  const stepTab = (step: TabStep) => {
+    const id = neighbourTabId(reader.tabs.value, reader.activeId.value, step);
+    if (id !== null) reader.selectTab(id);
+  };
+
   const actions: CommandActions = {
     openMarkdown: () => void reader.openMarkdown(),
     openFolder: () => void workspace.openFolder(),
@@ -92,13 +159,15 @@ export function createReader() {
     closeTab: () => reader.closeActiveTab(),
     findInDocument: find.findInDocument,
     openInExternalEditor: () => void reader.openInExternalEditor(),
-    toggleFileTree: () => reader.setPanelShown('fileTree', !reader.panels.fileTree),
+    toggleFileTree: () => panelLayout.show('fileTree', !panelLayout.shown.value.fileTree),
     // The outline's flag only moves while there is an outline to show, or to clear it.
     toggleToc: () => {
-      if (outline.hasOutline.value || reader.panels.toc) reader.setPanelShown('toc', !reader.panels.toc);
+      const shown = panelLayout.shown.value.toc;
+      if (outline.hasOutline.value || shown) panelLayout.show('toc', !shown);
     },
     setColorTheme: prefs.setColorTheme,
     toggleFlushParagraph: prefs.toggleFlushParagraph,
+    toggleKeepLineBreaks: prefs.toggleKeepLineBreaks,
     toggleCareMode: prefs.toggleCareMode,
     zoomIn: prefs.zoomIn,
     zoomOut: prefs.zoomOut,
@@ -107,6 +176,12 @@ export function createReader() {
     toggleFullscreen: () => void reader.toggleFullscreen(),
     openWebsite: () => void reader.openWebsite(),
     exportPdf: () => void pdf.exportPdf(),
+    openWorkspaceSearch: () => searchPanel.open(),
+    reloadDocument: () => void documentChanges.reloadActive(),
+    nextTab: () => stepTab(1),
+    previousTab: () => stepTab(-1),
+    scrollToDocumentStart: () => scrollContainer.value?.scrollTo({ top: 0 }),
+    scrollToDocumentEnd: () => scrollContainer.value?.scrollTo({ top: scrollContainer.value.scrollHeight }),
   };
   const commands = useCommands({
     state: () => ({
@@ -116,8 +191,10 @@ export function createReader() {
       exportBusy: pdf.exportBusy.value,
       careMode: prefs.careMode.value,
       flushParagraph: prefs.flushParagraph.value,
+      keepLineBreaks: prefs.keepLineBreaks.value,
       colorTheme: prefs.colorTheme.value,
       readerWidth: prefs.widthMode.value,
+      blocked: overlays.blocked(),
     }),
     actions,
     recentFiles: () => reader.recentFiles.value,
@@ -155,6 +232,11 @@ export function createReader() {
     find,
     commands,
     startSteps,
+    searchPanel,
+    viewport,
+    overlays,
+    scrollContainer,
+    panelLayout,
   };
 }
 

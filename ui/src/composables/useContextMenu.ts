@@ -49,14 +49,20 @@ export function useOutsidePress(
   return { attach, detach };
 }
 
-/** A menu opened at the pointer with `T` to say what for; a press elsewhere or leaving the window closes it. */
+/** A menu opened at the pointer with `T` to say what for; a press elsewhere, Escape or leaving the window closes it. */
 export function useContextMenu<T extends { x: number; y: number }>() {
   const menu = shallowRef<T | null>(null);
   const element = ref<HTMLElement | null>(null);
   const outside = useOutsidePress(element, close, { press: 'mousedown', closeOnBlur: true });
 
+  // Escape closes it too.
+  const onKey = (event: KeyboardEvent) => {
+    if (event.key === 'Escape') close();
+  };
+
   function open(at: T): void {
     outside.attach();
+    if (!menu.value) document.addEventListener('keydown', onKey);
     menu.value = at;
   }
 
@@ -64,7 +70,9 @@ export function useContextMenu<T extends { x: number; y: number }>() {
     if (!menu.value) return;
     menu.value = null;
     outside.detach();
+    document.removeEventListener('keydown', onKey);
   }
+  onScopeDispose(() => document.removeEventListener('keydown', onKey));
 
   /** The menu element's template ref. */
   const bindElement = (made: unknown) => void (element.value = made instanceof HTMLElement ? made : null);

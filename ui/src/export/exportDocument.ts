@@ -1,6 +1,7 @@
 // The self-contained document the host prints: a fixed light print style, a title header and
 // the rendered body. Nothing of the reader's theme, width, zoom or care mode reaches it; only
 // the paragraph indent does.
+import { CONSTRUCT_EXPORT_STYLES } from '@/markdown/exportConstructStyles';
 import { withoutDocumentExtension } from '@/paths/documentFiles';
 import { pagePaths } from '@/paths/pagePaths';
 import { EXPORT_MESSAGES } from './messages';
@@ -89,7 +90,7 @@ export function composeExportDocument(
     `<meta http-equiv="Content-Security-Policy" content="${EXPORT_CSP}">`,
     '<meta name="viewport" content="width=device-width, initial-scale=1">',
     `<title>${safeTitle}</title>`,
-    `<style>${EXPORT_STYLESHEET}</style>`,
+    `<style>${EXPORT_STYLESHEET}${CONSTRUCT_EXPORT_STYLES}</style>`,
     '</head>',
     '<body>',
     `<article class="export-doc" data-cn-flush="${flush}">`,

@@ -4,6 +4,8 @@
 import { rewriteImageSources } from '@/markdown/imageSources';
 import { renderBlocksToHtml } from '@/markdown/renderBlocksToHtml';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
+import { drawDiagramsHtml } from '@/markdown/drawDiagrams';
+import { typesetMathHtml } from '@/markdown/typesetMath';
 import { composeExportDocument, defaultPdfPath, exportTitle } from './exportDocument';
 import {
   animateExportPercent,
@@ -19,6 +21,8 @@ export interface PdfExportRequest {
   mdPath: string;
   markdown: string;
   flushParagraph: boolean;
+  /** Whether single line breaks are kept; unset, they are. */
+  keepLineBreaks?: boolean;
 }
 
 export type PdfExportResult = { status: 'success'; outputPath: string } | { status: 'cancelled' };
@@ -52,7 +56,9 @@ function utf8Length(text: string): number {
 /** The body in its string form, local images as file URLs for the printing browser. */
 export function exportBody(request: PdfExportRequest): string {
   return rewriteImageSources(
-    renderBlocksToHtml(renderDocumentBlocks(request.markdown)),
+    renderBlocksToHtml(
+      renderDocumentBlocks(request.markdown, undefined, { keepLineBreaks: request.keepLineBreaks ?? true }),
+    ),
     request.mdPath,
     'export',
   );
@@ -91,7 +97,7 @@ export async function exportToPdf(
     setExportPercent(12);
     await wait(16);
     // After the wait, so the bar is painted before the rendering holds the page's one thread.
-    const body = exportBody(request);
+    const body = await drawDiagramsHtml(await typesetMathHtml(exportBody(request)));
     setExportPercent(38);
     const html = composeExportDocument(
       exportTitle(request.mdPath),

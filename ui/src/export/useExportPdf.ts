@@ -24,6 +24,8 @@ export interface ExportPdfOptions {
   activePath: Ref<string>;
   activeText: Ref<string>;
   flushParagraph: Ref<boolean>;
+  /** Unset: single line breaks are kept, as in the reader by default. */
+  keepLineBreaks?: Ref<boolean>;
   errors: ErrorSink;
   isDesktop(): boolean;
   openPath(path: string): Promise<unknown>;
@@ -44,6 +46,7 @@ export function useExportPdf(options: ExportPdfOptions) {
           mdPath: options.activePath.value,
           markdown: options.activeText.value,
           flushParagraph: options.flushParagraph.value,
+          keepLineBreaks: options.keepLineBreaks?.value ?? true,
         },
         services,
       );

@@ -23,7 +23,41 @@ const HOST_EVENT = 'lorvane-host-event';
 const MESSAGES = {
   desktopOnly: '仅桌面版支持此操作',
   unreadableAnswer: '无法读取主程序的应答',
+  // The host's own words for the same refusals.
+  tooDeep: '消息的参数嵌套过深',
+  tooManyKeys: '消息的参数中某个对象的键过多（至多 4096 个）',
 } as const;
+
+// The host refuses a message whose arrays and objects nest deeper than this (its arguments'
+// limit plus the envelope). Far deeper values never reach it at all: the web view drops them
+// without an answer, so the channel refuses them itself and every call settles.
+export const MAX_MESSAGE_DEPTH = 65;
+// The host refuses an object with more keys than this. Refused here too, so that such a call
+// does not first spend the web view's time carrying it across.
+export const MAX_KEYS_PER_OBJECT = 4096;
+
+/**
+ * Why the host would refuse `value` for its shape: arrays and objects nested more than
+ * `maxDepth` levels, or an object (not an array) with more than `maxKeys` keys; null when
+ * neither. Stops at the first fault.
+ */
+export function shapeFault(
+  value: unknown,
+  maxDepth: number,
+  maxKeys: number,
+): 'tooDeep' | 'tooManyKeys' | null {
+  const pending: Array<{ item: unknown; depth: number }> = [{ item: value, depth: 0 }];
+  // Also ends for a value that contains itself: its depth grows until it passes the limit.
+  while (pending.length > 0) {
+    const { item, depth } = pending.pop()!;
+    if (item === null || typeof item !== 'object') continue;
+    if (depth + 1 > maxDepth) return 'tooDeep';
+    const children = Object.values(item);
+    if (!Array.isArray(item) && children.length > maxKeys) return 'tooManyKeys';
+    for (const child of children) pending.push({ item: child, depth: depth + 1 });
+  }
+  return null;
+}
 
 function captureHandler(): MessageHandler | null {
   const w = window as HostWindow;
@@ -68,6 +102,8 @@ function messageOf(reason: unknown): string {
 
 async function post<T>(message: unknown): Promise<T> {
   if (!handler) throw new HostError(MESSAGES.desktopOnly);
+  const fault = shapeFault(message, MAX_MESSAGE_DEPTH, MAX_KEYS_PER_OBJECT);
+  if (fault) throw new HostError(MESSAGES[fault]);
   try {
     return (await handler.postMessage(message)) as T;
   } catch (reason) {

@@ -1,7 +1,22 @@
-// Clicks in rendered content. A document can never move the reader: in-page anchors scroll,
-// and every other link is handed to the services, which send web and mail links to the
-// desktop's default program and drop the rest.
+// Clicks in rendered content. A document can never launch a program: in-page anchors scroll
+// within their own view, links to other documents open them in the reader, and every other
+// link is handed to the services, which send web and mail links to the desktop's default
+// program and drop the rest.
+import type { InjectionKey } from 'vue';
+import { documentLinkTarget, type LinkTarget } from './documentLinkTarget';
+import { resolveDocumentRelativePath } from '@/paths/pagePaths';
+import { elementById } from './elementById';
+import { decodePercentEscapes } from './percentDecode';
 import { markdownServices } from './services';
+
+/** What content needs to follow links to documents: given by the reader view around it. */
+export interface ContentLinks {
+  documentPath(): string | undefined;
+  follow(path: string, fragment: string): void;
+  hover(path: string | null): void;
+}
+
+export const CONTENT_LINKS: InjectionKey<ContentLinks> = Symbol('content links');
 
 function targetElement(target: EventTarget | null): Element | null {
   if (target instanceof Element) return target;
@@ -9,14 +24,48 @@ function targetElement(target: EventTarget | null): Element | null {
   return null;
 }
 
-/** The click handler of html blocks and tables; `area` links of image maps count as links. */
-export function handleContentClick(event: MouseEvent): void {
-  const link = targetElement(event.target)?.closest('a, area');
-  if (!link) return;
-  const href = (link.getAttribute('href') ?? '').trim();
-  // Empty and in-page links keep the web view's own jump to the element with that id.
-  if (href === '' || href.startsWith('#')) return;
+/**
+ * An in-page link (a footnote, its way back, a heading) moves within the reader view it is in:
+ * the views of other tabs stay in the page behind it with the same ids, so the web view's
+ * own jump could land in one of them. An empty link does nothing.
+ */
+function jumpWithinView(link: Element, event: MouseEvent): void {
+  const fragment = decodePercentEscapes((link.getAttribute('href') ?? '').trim().slice(1));
+  if (fragment === '') return;
   event.preventDefault();
   event.stopPropagation();
-  markdownServices().openLink(href);
+  const view = link.closest('.markdown-reader') ?? link.ownerDocument;
+  elementById(view, fragment)?.scrollIntoView?.({ block: 'start' });
+}
+
+function linkAt(event: Event): Element | null {
+  return targetElement(event.target)?.closest('a, area') ?? null;
+}
+
+function targetOf(link: Element, links: ContentLinks | null | undefined): LinkTarget {
+  const href = link.getAttribute('href') ?? '';
+  return documentLinkTarget(href, links?.documentPath(), resolveDocumentRelativePath);
+}
+
+/** The click handler of html blocks and tables; `area` links of image maps count as links. */
+export function handleContentClick(event: MouseEvent, links?: ContentLinks | null): void {
+  const link = linkAt(event);
+  if (!link) return;
+  const target = targetOf(link, links);
+  if (target.kind === 'in-page') {
+    jumpWithinView(link, event);
+    return;
+  }
+  event.preventDefault();
+  event.stopPropagation();
+  if (target.kind === 'external') markdownServices().openLink(target.url);
+  else if (target.kind === 'document') links?.follow(target.path, target.fragment);
+}
+
+/** The pointer over content: tells `links` which document link, if any, it is on. */
+export function handleContentHover(event: MouseEvent, links?: ContentLinks | null): void {
+  if (!links) return;
+  const link = event.type === 'mouseover' ? linkAt(event) : null;
+  const target = link ? targetOf(link, links) : null;
+  links.hover(target?.kind === 'document' ? target.path : null);
 }

@@ -4,6 +4,7 @@
 // mounted at once.
 import { nextTick, ref, shallowRef, type Ref, type ShallowRef } from 'vue';
 import { finishBlocks, type OpenRun } from './finishBlocks';
+import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import type { TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
 import type { RenderBlock } from './renderBlock';
@@ -70,7 +71,11 @@ interface Waiter {
   end: () => void;
 }
 
-export function startDocumentRender(markdown: string, mdFilePath: string | undefined): DocumentRender {
+export function startDocumentRender(
+  markdown: string,
+  mdFilePath: string | undefined,
+  options: RenderOptions = DEFAULT_RENDER_OPTIONS,
+): DocumentRender {
   const documentPath = mdFilePath !== undefined && mdFilePath.trim() !== '' ? mdFilePath : undefined;
   const slices = shallowRef<readonly MountSlice[]>([]);
   const outline = shallowRef<readonly TocEntry[]>([]);
@@ -168,13 +173,17 @@ export function startDocumentRender(markdown: string, mdFilePath: string | undef
     } else scheduleFinish();
   }
 
-  const stop: StopRender = startRender(markdown, {
-    batch: onBatch,
-    failure(message) {
-      failure.value = message;
-      settle('failed');
+  const stop: StopRender = startRender(
+    markdown,
+    {
+      batch: onBatch,
+      failure(message) {
+        failure.value = message;
+        settle('failed');
+      },
     },
-  });
+    options,
+  );
 
   return {
     slices,

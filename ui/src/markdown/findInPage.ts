@@ -27,22 +27,31 @@ export function selectionStartsInside(element: Element | null): boolean {
   return element.contains(selection.getRangeAt(0).startContainer);
 }
 
+export type FindDirection = 'forward' | 'backward';
+
 /**
- * Selects and reveals the next match of the trimmed query, wrapping at the end; a blank
- * query, or a web view without find, does nothing. Returns whether a search ran (and so
- * may have moved the page's selection).
+ * Selects and reveals the next (or, backward, the previous) match of the trimmed query,
+ * wrapping at the end; a blank query, or a web view without find, does nothing. Returns
+ * whether a search ran (and so may have moved the page's selection).
  */
 export function runFindStep(
   query: string,
   find: WindowFind | null = capturedFind,
   landedInFindBar: () => boolean = () => false,
+  direction: FindDirection = 'forward',
 ): boolean {
   const text = query.trim();
   if (text === '' || find === null) return false;
+  const backwards = direction === 'backward';
   // The find field holds the query too; when wrapping around lands there, go on to the next
   // match, so that stepping never stops in the field itself.
-  if (find(text, false, false, true, false, true, false) && landedInFindBar()) {
-    find(text, false, false, true, false, true, false);
+  if (find(text, false, backwards, true, false, true, false) && landedInFindBar()) {
+    find(text, false, backwards, true, false, true, false);
   }
   return true;
+}
+
+/** The page's selection, through the function taken at load. */
+export function currentSelection(): Selection | null {
+  return capturedGetSelection?.() ?? null;
 }

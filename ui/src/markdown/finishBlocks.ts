@@ -1,7 +1,7 @@
-// Turns blocks from the streaming renderer into blocks the reader shows: sanitised, with
-// image sources pointed at the document's folder, exactly as the one-shot renderer makes
-// them. Fragments holding only the engine's own markup are sanitised together, in one pass
-// per call; the others one by one, as the one-shot renderer does.
+// Turns the renderer's blocks into blocks the reader shows: sanitised, with image sources
+// pointed at the document's folder. This is the page's half of rendering (sanitising needs a
+// DOM). Fragments holding only the engine's own markup are sanitised together, in one pass
+// per call, which gives each the result it would get alone; the others one by one.
 import { shallowRef } from 'vue';
 import { rewriteImageSources, rewriteImageSourcesIn } from './imageSources';
 import type { RawBlock } from './rawBlock';
@@ -55,12 +55,19 @@ export function finishBlocks(
       const rows: TableRow[] = block.rows.map((row) => ({
         header: row.header,
         cells: row.cells.map((cell) => (block.plain ? plain[next++]! : finishAlone(cell, mdFilePath))),
+        ...(row.align ? { align: row.align } : {}),
       }));
       blocks.push({ kind: 'table', rows });
       run.block = null;
     } else {
       const html = block.plain ? plain[next++]! : finishAlone(block.html, mdFilePath);
       const pieces = block.continues ? run.block?.continuation?.pieces : undefined;
+      // A run whose markup the sanitiser drops whole (the stray closing tags after a lifted
+      // fence) is left out, unless it is a piece of a run already shown.
+      if (!pieces && !block.unfinished && html.trim() === '') {
+        run.block = null;
+        continue;
+      }
       if (pieces) {
         pieces.value = [...pieces.value, html];
       } else {

@@ -1,6 +1,5 @@
 // The outline of a document: its headings in order, with the ids the renderer gives them.
 import type { Token } from 'markdown-it';
-import { createRenderEnv, parseMarkdown } from './engine';
 import { slugifyHeading } from './slug';
 
 export interface TocEntry {
@@ -16,7 +15,8 @@ function plainText(token: Token): string {
   if (!token.children) return token.content;
   let text = '';
   for (const child of token.children) {
-    if (child.type === 'text' || child.type === 'code_inline') text += child.content;
+    if (child.type === 'text' || child.type === 'code_inline' || child.type === 'emoji')
+      text += child.content;
     else if (child.children) text += plainText(child);
   }
   return text;
@@ -32,18 +32,4 @@ export function headingEntry(open: Token, inline: Token, counts: Map<string, num
   const id = slugifyHeading(inline.content, counts);
   const text = plainText(inline).replace(TRAILING_HASHES, '').trim();
   return text === '' ? null : { level: Number(open.tag.slice(1)), text, id };
-}
-
-/** The headings of a document; headings without text get no entry but keep their id's place. */
-export function extractOutline(markdown: string): TocEntry[] {
-  const tokens = parseMarkdown(markdown, createRenderEnv());
-  const counts = new Map<string, number>();
-  const entries: TocEntry[] = [];
-  tokens.forEach((token, index) => {
-    const inline = tokens[index + 1];
-    if (token.type !== 'heading_open' || inline?.type !== 'inline') return;
-    const entry = headingEntry(token, inline, counts);
-    if (entry) entries.push(entry);
-  });
-  return entries;
 }

@@ -1,11 +1,15 @@
 // What the streaming renderer hands to the page: blocks rendered and highlighted but not yet
 // sanitised (sanitising needs a DOM, which a worker does not have).
+import type { RenderOptions } from './lineBreaks';
 import type { TocEntry } from './outline';
+import type { CellAlign } from './tableTokens';
 
 export interface RawTableRow {
   header: boolean;
   /** Unsanitised HTML of each cell's inline content. */
   cells: string[];
+  /** Each cell's alignment, in a table with an aligned column. */
+  align?: CellAlign[];
 }
 
 /**
@@ -33,6 +37,7 @@ export interface RenderBatch {
 export interface RenderRequest {
   job: number;
   markdown: string;
+  options: RenderOptions;
 }
 
 export type RenderReply = { job: number; batch: RenderBatch } | { job: number; failure: string };

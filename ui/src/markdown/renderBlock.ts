@@ -1,11 +1,14 @@
 // The blocks a document renders to: code and tables get their own views, everything else is
 // sanitised HTML.
 import type { ShallowRef } from 'vue';
+import type { CellAlign } from './tableTokens';
 
 export interface TableRow {
   header: boolean;
   /** Sanitised HTML of each cell's inline content. */
   cells: string[];
+  /** Each cell's alignment, in a table with an aligned column. */
+  align?: CellAlign[];
 }
 
 /** More of an html block's run, arriving after it was shown; appended in order. */

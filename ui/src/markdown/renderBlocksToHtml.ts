@@ -4,9 +4,16 @@ import { codeElementClass, codeLabel, codeLineCount, escapeHtml } from './codeBl
 import { highlightCode } from './highlight';
 import type { RenderBlock, TableRow } from './renderBlock';
 
+const FOLDED_FRONT_MATTER = '<details class="md-front-matter">';
+const OPEN_FRONT_MATTER = '<details class="md-front-matter" open="">';
+
 function rowHtml(row: TableRow): string {
   const tag = row.header ? 'th' : 'td';
-  return `<tr>${row.cells.map((cell) => `<${tag}>${cell}</${tag}>`).join('')}</tr>`;
+  const open = (index: number) => {
+    const align = row.align?.[index] ?? '';
+    return align === '' ? `<${tag}>` : `<${tag} style="text-align: ${align};">`;
+  };
+  return `<tr>${row.cells.map((cell, index) => `${open(index)}${cell}</${tag}>`).join('')}</tr>`;
 }
 
 function tableHtml(rows: TableRow[]): string {
@@ -38,7 +45,8 @@ function codeHtml(lang: string, content: string): string {
 function blockHtml(block: RenderBlock): string {
   switch (block.kind) {
     case 'html':
-      return `<div class="md-html-block">${block.html}</div>`;
+      // On paper the document's metadata is shown, not folded away.
+      return `<div class="md-html-block">${block.html.replaceAll(FOLDED_FRONT_MATTER, OPEN_FRONT_MATTER)}</div>`;
     case 'table':
       return tableHtml(block.rows);
     case 'code':

@@ -4,6 +4,7 @@
 // takes its worker down at once, so a long parse stops where it is. The first document's
 // worker is started early, while the host reads the text.
 import type { RenderBatch, RenderReply, RenderRequest } from './rawBlock';
+import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { streamDocumentBlocks } from './streamDocument';
 
 export interface RenderSink {
@@ -33,7 +34,7 @@ export function warmRenderWorker(): void {
   idleWorker ??= spawnWorker();
 }
 
-function renderInPage(markdown: string, sink: RenderSink): StopRender {
+function renderInPage(markdown: string, sink: RenderSink, options: RenderOptions): StopRender {
   let stopped = false;
   const batches: RenderBatch[] = [];
   const deliver = (): void => {
@@ -45,7 +46,7 @@ function renderInPage(markdown: string, sink: RenderSink): StopRender {
   };
   const timer = setTimeout(() => {
     try {
-      streamDocumentBlocks(markdown, (batch) => batches.push(batch));
+      streamDocumentBlocks(markdown, (batch) => batches.push(batch), options);
     } catch (reason) {
       if (!stopped) sink.failure(String(reason));
       return;
@@ -65,11 +66,15 @@ function renderInPage(markdown: string, sink: RenderSink): StopRender {
 const IN_PAGE_CHARS = 256 * 1024;
 
 /** Renders `markdown` off the page's thread where it pays; batches arrive in order. */
-export function startRender(markdown: string, sink: RenderSink): StopRender {
-  if (markdown.length < IN_PAGE_CHARS) return renderInPage(markdown, sink);
+export function startRender(
+  markdown: string,
+  sink: RenderSink,
+  options: RenderOptions = DEFAULT_RENDER_OPTIONS,
+): StopRender {
+  if (markdown.length < IN_PAGE_CHARS) return renderInPage(markdown, sink, options);
   const worker = idleWorker ?? spawnWorker();
   idleWorker = null;
-  if (!worker) return renderInPage(markdown, sink);
+  if (!worker) return renderInPage(markdown, sink, options);
 
   const job = nextJob++;
   let received = false;
@@ -108,9 +113,9 @@ export function startRender(markdown: string, sink: RenderSink): StopRender {
     }
     // The worker never ran (its script could not load): render here instead, from the start.
     workersRefused = true;
-    stopInPage = renderInPage(markdown, sink);
+    stopInPage = renderInPage(markdown, sink, options);
   };
-  const request: RenderRequest = { job, markdown };
+  const request: RenderRequest = { job, markdown, options };
   worker.postMessage(request);
   return () => {
     stopInPage?.();

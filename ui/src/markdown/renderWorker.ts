@@ -8,9 +8,9 @@ const scope = self as unknown as {
 };
 
 scope.onmessage = (event) => {
-  const { job, markdown } = event.data;
+  const { job, markdown, options } = event.data;
   try {
-    streamDocumentBlocks(markdown, (batch) => scope.postMessage({ job, batch }));
+    streamDocumentBlocks(markdown, (batch) => scope.postMessage({ job, batch }), options);
   } catch (reason) {
     scope.postMessage({ job, failure: String(reason) });
   }

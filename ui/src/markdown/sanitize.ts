@@ -61,3 +61,44 @@ export function sanitizeBalancedFragments(fragments: readonly string[]): HTMLEle
   const body = purifier.sanitize(joined, { ...CONFIG, RETURN_DOM: true }) as HTMLElement;
   return Array.from(body.children as HTMLCollectionOf<HTMLElement>);
 }
+
+const MATHML_CONFIG = {
+  // KaTeX wraps its MathML in spans of its own classes.
+  USE_PROFILES: { html: true, mathMl: true },
+  FORBID_TAGS: FORBIDDEN_TAGS,
+  FORBID_ATTR: [...FORBIDDEN_ATTRIBUTES, 'href', 'xlink:href', 'src', 'style'],
+};
+
+/**
+ * Sanitised MathML from the formula typesetter (never a document's own markup), with no
+ * attribute that could link, load or style.
+ */
+export function sanitizeMathMl(html: string): string {
+  return purifier.sanitize(html, MATHML_CONFIG);
+}
+
+const DIAGRAM_CONFIG = {
+  USE_PROFILES: { svg: true, svgFilters: true },
+  // The drawing's own stylesheet, written by the diagram library for this one drawing.
+  ADD_TAGS: ['style'],
+  // A link element is kept (it may carry a node's position) but never its target.
+  FORBID_TAGS: ['foreignObject', 'image', 'use', 'script'],
+  FORBID_ATTR: [...FORBIDDEN_ATTRIBUTES, 'href', 'xlink:href', 'src'],
+};
+
+/** A stylesheet that could load something: a reference within the drawing (`url(#id)`) is fine. */
+const LOADING_STYLE = /@import|url\s*\(\s*(?!['"]?#)|expression\s*\(|\\/i;
+
+/**
+ * Sanitised SVG from the diagram library (never a document's own markup): SVG elements only,
+ * no link targets, images or references, and its stylesheet kept only when it loads nothing.
+ */
+export function sanitizeDiagramSvg(svg: string): string {
+  const container = parseInertHtml('');
+  const clean = purifier.sanitize(svg, { ...DIAGRAM_CONFIG, RETURN_DOM_FRAGMENT: true }) as DocumentFragment;
+  container.append(clean);
+  for (const style of container.querySelectorAll('style')) {
+    if (LOADING_STYLE.test(style.textContent ?? '')) style.remove();
+  }
+  return container.innerHTML;
+}

@@ -1,8 +1,9 @@
 // Renders a document in document order, handing over blocks as the parser gets through the
 // text, so the first screen can be shown long before the last line is parsed. It needs no
-// DOM and runs in a worker; the page sanitises what it receives.
+// DOM and runs in a worker; the page sanitises what it receives. It is the page's only
+// renderer: a whole document at once is every batch collected (`wholeDocument.ts`).
 //
-// The blocks are those of the one-shot renderer, with the same HTML before sanitising:
+// The batches, joined, hold what a parse of the whole text in one go would give:
 // - The block parser is the whole-document one. A rule that matches nothing runs at every
 //   top-level block start and takes the tokens of the blocks finished before it; their inline
 //   content is parsed right then, which depends only on the token itself and the link
@@ -14,7 +15,9 @@ import type MarkdownIt from 'markdown-it';
 import type { Token } from 'markdown-it';
 import type StateBlock from 'markdown-it/lib/rules_block/state_block.mjs';
 import { createEngine, createRenderEnv, type RenderEnv } from './engine';
+import { readFrontMatter, type FrontMatterSyntax } from './frontMatter';
 import { fenceLanguage, highlightCode } from './highlight';
+import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { headingEntry, type TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
 import { collectTable } from './tableTokens';
@@ -33,11 +36,14 @@ interface BlockStartListener {
 }
 
 let listener: BlockStartListener | null = null;
-let engine: MarkdownIt | null = null;
+/** One engine per setting of the options, made on first use. */
+const engines = new Map<string, MarkdownIt>();
 
-function streamingEngine(): MarkdownIt {
-  if (engine) return engine;
-  const md = createEngine();
+function streamingEngine(options: RenderOptions): MarkdownIt {
+  const key = JSON.stringify(options);
+  const made = engines.get(key);
+  if (made) return made;
+  const md = createEngine(options);
   const firstRule = (md.block.ruler as unknown as { __rules__: { name: string }[] }).__rules__[0]!.name;
   md.block.ruler.before(firstRule, 'lorvane_hand_over', (state, startLine) => {
     if (state.level === 0 && state.blkIndent === 0 && state.parentType === 'root') {
@@ -45,7 +51,7 @@ function streamingEngine(): MarkdownIt {
     }
     return false;
   });
-  engine = md;
+  engines.set(key, md);
   return md;
 }
 
@@ -58,7 +64,7 @@ function hasRawHtml(tokens: readonly Token[]): boolean {
 }
 
 class DocumentStream {
-  private readonly md = streamingEngine();
+  private readonly md: MarkdownIt;
   private readonly env: RenderEnv = createRenderEnv();
   private readonly headingCounts = new Map<string, number>();
   private run: Token[] = [];
@@ -73,7 +79,10 @@ class DocumentStream {
   constructor(
     private readonly emit: (batch: RenderBatch) => void,
     private readonly streaming: boolean,
-  ) {}
+    options: RenderOptions,
+  ) {
+    this.md = streamingEngine(options);
+  }
 
   render(markdown: string): void {
     const md = this.md;
@@ -113,7 +122,10 @@ class DocumentStream {
     // An empty source makes the core's block step a no-op; the inline steps see these tokens.
     const inline = new md.core.State('', md, this.env);
     inline.tokens = tokens;
+    this.env.lastBatch = last;
     md.core.process(inline);
+    // Rules that add to the stream (the footnotes at the end) may have replaced it.
+    tokens = inline.tokens;
     this.collectHeadings(tokens);
 
     let index = 0;
@@ -121,7 +133,15 @@ class DocumentStream {
       const token = tokens[index]!;
       if (token.type === 'fence') {
         this.endRun();
-        this.blocks.push(this.codeBlock(token));
+        const info = token.info ? this.md.utils.unescapeAll(token.info) : '';
+        this.blocks.push(this.codeBlock(fenceLanguage(info), token.content));
+        index += 1;
+      } else if (
+        token.type === 'front_matter' &&
+        readFrontMatter(token.info as FrontMatterSyntax, token.content) === null
+      ) {
+        this.endRun();
+        this.blocks.push(this.codeBlock(token.info, token.content));
         index += 1;
       } else if (token.type === 'table_open') {
         this.endRun();
@@ -173,10 +193,8 @@ class DocumentStream {
     this.runOpen = false;
   }
 
-  private codeBlock(fence: Token): RawBlock {
-    const info = fence.info ? this.md.utils.unescapeAll(fence.info) : '';
-    const content = fence.content.endsWith('\n') ? fence.content.slice(0, -1) : fence.content;
-    const lang = fenceLanguage(info);
+  private codeBlock(lang: string, source: string): RawBlock {
+    const content = source.endsWith('\n') ? source.slice(0, -1) : source;
     return { kind: 'code', lang, content, highlighted: highlightCode(content, lang) };
   }
 
@@ -198,6 +216,10 @@ class DocumentStream {
  * Renders `markdown` and hands the blocks to `emit` in order, in batches; the last batch has
  * `done` set. Synchronous: in a worker, batches go out while the parse goes on.
  */
-export function streamDocumentBlocks(markdown: string, emit: (batch: RenderBatch) => void): void {
-  new DocumentStream(emit, !POSSIBLE_REFERENCE.test(markdown)).render(markdown);
+export function streamDocumentBlocks(
+  markdown: string,
+  emit: (batch: RenderBatch) => void,
+  options: RenderOptions = DEFAULT_RENDER_OPTIONS,
+): void {
+  new DocumentStream(emit, !POSSIBLE_REFERENCE.test(markdown), options).render(markdown);
 }

@@ -1,9 +1,24 @@
-// The rows of one table in markdown-it's token stream, for both renderers.
+// The rows of one table in markdown-it's token stream.
 import type { Token } from 'markdown-it';
+
+/** A column's alignment from the delimiter row; '' for none. Only these values reach a style. */
+export type CellAlign = '' | 'left' | 'center' | 'right';
 
 export interface CollectedRow {
   header: boolean;
   cells: string[];
+  /** Present only in a table with at least one aligned column. */
+  align?: CellAlign[];
+}
+
+const ALIGNMENTS: Readonly<Record<string, CellAlign>> = {
+  'text-align:left': 'left',
+  'text-align:center': 'center',
+  'text-align:right': 'right',
+};
+
+function cellAlign(cell: Token): CellAlign {
+  return ALIGNMENTS[cell.attrGet('style') ?? ''] ?? '';
 }
 
 /**
@@ -28,14 +43,17 @@ export function collectTable(
       if (depth === 0) break;
     } else if (token.type === 'thead_open') inHead = true;
     else if (token.type === 'thead_close') inHead = false;
-    else if (token.type === 'tr_open') row = { header: inHead, cells: [] };
+    else if (token.type === 'tr_open') row = { header: inHead, cells: [], align: [] };
     else if (token.type === 'tr_close') {
       if (row && row.cells.length > 0) rows.push(row);
       row = null;
     } else if (token.type === 'th_open' || token.type === 'td_open') {
       const inline = tokens[index + 1];
       row?.cells.push(cellHtml(inline?.type === 'inline' ? inline : undefined));
+      row?.align?.push(cellAlign(token));
     }
   }
+  const aligned = rows.some((collected) => collected.align?.some((value) => value !== ''));
+  for (const collected of rows) if (!aligned) delete collected.align;
   return { rows, next: index + 1 };
 }

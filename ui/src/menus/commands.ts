@@ -15,6 +15,7 @@ export interface CommandActions {
   toggleToc(): void;
   setColorTheme(themeId: string): void;
   toggleFlushParagraph(): void;
+  toggleKeepLineBreaks(): void;
   toggleCareMode(): void;
   zoomIn(): void;
   zoomOut(): void;
@@ -23,6 +24,12 @@ export interface CommandActions {
   toggleFullscreen(): void;
   openWebsite(): void;
   exportPdf(): void;
+  openWorkspaceSearch(): void;
+  reloadDocument(): void;
+  nextTab(): void;
+  previousTab(): void;
+  scrollToDocumentStart(): void;
+  scrollToDocumentEnd(): void;
 }
 
 /** What the commands' rules look at. */
@@ -33,8 +40,11 @@ export interface CommandState {
   exportBusy: boolean;
   careMode: boolean;
   flushParagraph: boolean;
+  keepLineBreaks: boolean;
   colorTheme: string;
   readerWidth: string;
+  /** A modal overlay is up: no key runs a command and the window menu is insensitive. */
+  blocked?: boolean;
 }
 
 export interface Command {
@@ -137,9 +147,53 @@ const commands: Command[] = [
     checked: (s) => s.flushParagraph,
     run: (a) => a.toggleFlushParagraph(),
   },
+  {
+    id: 'theme-keep-line-breaks',
+    label: '保留单个换行',
+    checked: (s) => s.keepLineBreaks,
+    run: (a) => a.toggleKeepLineBreaks(),
+  },
   { id: 'help-website', label: '访问 Lorvane 官网', run: (a) => a.openWebsite() },
+  // After "稍后" on a change prompt, the way to read the file again.
+  {
+    id: 'file-reload',
+    label: '重新加载',
+    accelerator: 'F5',
+    enabled: (s) => s.hasActiveTab,
+    run: (a) => a.reloadDocument(),
+  },
+  // Keys of their own, in no menu.
+  {
+    id: 'view-next-tab',
+    label: '下一个标签页',
+    accelerator: 'Ctrl+Tab',
+    otherKeys: ['Ctrl+PageDown'],
+    enabled: (s) => s.hasActiveTab,
+    run: (a) => a.nextTab(),
+  },
+  {
+    id: 'view-previous-tab',
+    label: '上一个标签页',
+    accelerator: 'Ctrl+Shift+Tab',
+    otherKeys: ['Ctrl+PageUp'],
+    enabled: (s) => s.hasActiveTab,
+    run: (a) => a.previousTab(),
+  },
+  {
+    id: 'view-document-start',
+    label: '文档开头',
+    accelerator: 'Ctrl+Home',
+    enabled: (s) => s.hasActiveText,
+    run: (a) => a.scrollToDocumentStart(),
+  },
+  {
+    id: 'view-document-end',
+    label: '文档末尾',
+    accelerator: 'Ctrl+End',
+    enabled: (s) => s.hasActiveText,
+    run: (a) => a.scrollToDocumentEnd(),
+  },
   // Offered later; the window menu lists them, disabled, where they will be.
-  { id: 'file-reload', label: '重新加载', accelerator: 'F5' },
   { id: 'export-html', label: 'HTML（单文件）…' },
   { id: 'export-word', label: 'Word…' },
   { id: 'export-png', label: 'PNG 长图…' },
@@ -147,7 +201,12 @@ const commands: Command[] = [
   { id: 'edit-reveal', label: '在文件资源管理器中显示' },
   { id: 'edit-copy-path', label: '复制文件路径' },
   { id: 'edit-copy-md-link', label: '复制 Markdown 链接' },
-  { id: 'view-workspace-find', label: '在工作区中查找…', accelerator: 'Ctrl+Shift+F' },
+  {
+    id: 'view-workspace-find',
+    label: '在工作区中搜索…',
+    accelerator: 'Ctrl+Shift+F',
+    run: (a) => a.openWorkspaceSearch(),
+  },
   { id: 'view-doc-info', label: '文档信息…' },
   { id: 'view-reading-settings', label: '阅读设置…' },
   { id: 'view-focus-sidebar', label: '隐藏侧栏（专注）', accelerator: 'Ctrl+Shift+Z' },

@@ -88,7 +88,12 @@ const LAYOUT: readonly Place[] = [
       {
         submenu: 'menu-theme',
         label: '主题',
-        items: [...COLOR_THEMES.map((t) => COLOR_THEME_PREFIX + t.id), separator, 'theme-flush-paragraph'],
+        items: [
+          ...COLOR_THEMES.map((t) => COLOR_THEME_PREFIX + t.id),
+          separator,
+          'theme-flush-paragraph',
+          'theme-keep-line-breaks',
+        ],
       },
       'view-care-mode',
       'view-reading-settings',
@@ -157,7 +162,11 @@ export function nativeMenuChecks(state: CommandState): Record<string, boolean> {
 
 /** The whole window menu, with the recent files as they are now. */
 export function buildNativeMenu(state: CommandState, recent: readonly string[]): NativeMenuNode[] {
-  return nodes(LAYOUT, windowState(state), recent);
+  const menus = nodes(LAYOUT, windowState(state), recent);
+  // A modal overlay is up: every menu of the bar is insensitive, what it holds unchanged.
+  return state.blocked
+    ? menus.map((menu) => (menu.type === 'submenu' ? { ...menu, enabled: false } : menu))
+    : menus;
 }
 
 /**

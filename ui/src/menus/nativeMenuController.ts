@@ -22,6 +22,8 @@ export interface NativeMenuOptions {
   runCommand(id: string): void;
   /** The element of the title bar the menu bar covers, and whose colours it takes. */
   slot(): HTMLElement | null;
+  /** A modal overlay is up: a choice the bar still delivers is dropped. */
+  blocked?(): boolean;
 }
 
 export function createNativeMenuController(options: NativeMenuOptions) {
@@ -78,7 +80,7 @@ export function createNativeMenuController(options: NativeMenuOptions) {
 
   function onMenuCommand(payload: unknown): void {
     const id = (payload as { id?: unknown } | null)?.id;
-    if (typeof id !== 'string') return;
+    if (typeof id !== 'string' || options.blocked?.()) return;
     runNativeMenuItem(id, recentAtBuild, options.actions, options.runCommand);
   }
 

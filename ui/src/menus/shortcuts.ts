@@ -5,6 +5,8 @@ import { COMMANDS, commandById, commandEnabled, type CommandState } from './comm
 /** The parts of a key press the map looks at. */
 export interface KeyPress {
   key: string;
+  /** The physical key; WebKitGTK names Shift+Tab's key "Unidentified" and only this tells. */
+  code?: string;
   ctrlKey: boolean;
   metaKey: boolean;
   shiftKey: boolean;
@@ -15,7 +17,8 @@ function acceleratorOf(press: KeyPress): string | null {
   const ctrl = press.ctrlKey || press.metaKey;
   // A key without Ctrl (a function key) is the same with or without Shift.
   if (!ctrl) return /^F\d+$/.test(press.key) ? press.key : null;
-  const key = press.key.length === 1 ? press.key.toUpperCase() : press.key;
+  const named = press.key === 'Unidentified' && press.code === 'Tab' ? 'Tab' : press.key;
+  const key = named.length === 1 ? named.toUpperCase() : named;
   return `Ctrl+${press.shiftKey ? 'Shift+' : ''}${key}`;
 }
 
@@ -33,6 +36,15 @@ export function shortcutCommandFor(press: KeyPress): string | null {
   return accelerator === null ? null : (KEY_MAP.get(accelerator) ?? null);
 }
 
+const FIELD_KEYS = new Set(['view-document-start', 'view-document-end']);
+
+function isTextField(target: EventTarget | null): boolean {
+  return (
+    (typeof HTMLInputElement !== 'undefined' && target instanceof HTMLInputElement) ||
+    (typeof HTMLTextAreaElement !== 'undefined' && target instanceof HTMLTextAreaElement)
+  );
+}
+
 /**
  * Listens for the map's keys on the window in the capture phase; returns the function that
  * stops. Keys already handled, keys that belong to an input-method composition and keys whose
@@ -47,7 +59,10 @@ export function installShortcuts(
     if (event.defaultPrevented || event.isComposing || event.keyCode === 229) return;
     const id = shortcutCommandFor(event);
     if (id === null) return;
-    if (!commandEnabled(commandById(id)!, state())) return;
+    const now = state();
+    if (now.blocked || !commandEnabled(commandById(id)!, now)) return;
+    // In the find field, Ctrl+Home and Ctrl+End move the caret.
+    if (FIELD_KEYS.has(id) && isTextField(event.target)) return;
     event.preventDefault();
     run(id);
   };

@@ -58,7 +58,13 @@ export function useCommands(options: CommandsOptions) {
     actions: options.actions,
     runCommand: run,
     slot: () => menuSlot.value,
+    blocked: () => state.value.blocked === true,
   });
+  // An overlay coming or going turns the window menu's menus off or on again.
+  watch(
+    () => state.value.blocked === true,
+    () => void rebuildWindowMenu(),
+  );
   // The marks follow the preferences in place, without a rebuild.
   watch(options.checks, () => void quietly(windowMenu.syncChecks()));
   watch(options.colours, () => void nextTick(() => void quietly(windowMenu.place())));

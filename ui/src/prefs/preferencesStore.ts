@@ -42,6 +42,7 @@ const pageMatchMedia: MatchMedia | null =
 export interface PreferenceChecks {
   colorTheme: ColorThemeId;
   flushParagraph: boolean;
+  keepLineBreaks: boolean;
   careMode: boolean;
   readerWidth: ReaderWidthMode;
 }
@@ -64,6 +65,7 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
 
   const colorTheme = computed(() => themePrefs.value.colorTheme);
   const flushParagraph = computed(() => themePrefs.value.flushParagraph);
+  const keepLineBreaks = computed(() => themePrefs.value.keepLineBreaks);
   /** The theme whose colours show: "system" stands for the light or the dark one. */
   const resolvedColorTheme = computed<ColorThemeId>(() => {
     if (colorTheme.value !== 'system') return colorTheme.value;
@@ -75,6 +77,7 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
   const menuChecks = computed<PreferenceChecks>(() => ({
     colorTheme: colorTheme.value,
     flushParagraph: flushParagraph.value,
+    keepLineBreaks: keepLineBreaks.value,
     careMode: careMode.value,
     readerWidth: widthMode.value,
   }));
@@ -113,6 +116,11 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
       careMode.value = false;
     }
     access.setColorTheme(id);
+  }
+
+  function toggleKeepLineBreaks(): void {
+    themePrefs.value = { ...themePrefs.value, keepLineBreaks: !themePrefs.value.keepLineBreaks };
+    applyThemePrefs();
   }
 
   function toggleFlushParagraph(): void {
@@ -177,6 +185,7 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
     // derived
     colorTheme,
     flushParagraph,
+    keepLineBreaks,
     resolvedColorTheme,
     readerPageClass,
     readerPageStyle,
@@ -188,6 +197,7 @@ export function createPreferencesStore(options: PreferencesStoreOptions = {}) {
     applyCareModeAtStartup,
     setColorTheme,
     toggleFlushParagraph,
+    toggleKeepLineBreaks,
     toggleCareMode,
     setReaderWidth,
     zoomIn: () => zoomBy(ZOOM_STEP),

@@ -7,10 +7,12 @@ export interface ThemePrefs {
   colorTheme: ColorThemeId;
   /** True when paragraphs start flush; the default is a first-line indent. */
   flushParagraph: boolean;
+  /** Whether a single newline inside a paragraph is a line break; true unless turned off. */
+  keepLineBreaks: boolean;
 }
 
 export function defaultThemePrefs(): ThemePrefs {
-  return { colorTheme: DEFAULT_COLOR_THEME, flushParagraph: false };
+  return { colorTheme: DEFAULT_COLOR_THEME, flushParagraph: false, keepLineBreaks: true };
 }
 
 /**
@@ -24,21 +26,27 @@ export function parseThemePrefs(stored: unknown): ThemePrefs | null {
   return {
     colorTheme: isColorThemeId(value.colorTheme) ? value.colorTheme : DEFAULT_COLOR_THEME,
     flushParagraph: value.flushParagraph === true,
+    keepLineBreaks: value.keepLineBreaks !== false,
   };
 }
 
 const themePrefsRecord = persistedRecord<ThemePrefs | null>(
   STORAGE_KEYS.themePrefs,
   parseThemePrefs,
-  (prefs) => prefs && { colorTheme: prefs.colorTheme, flushParagraph: prefs.flushParagraph },
+  (prefs) =>
+    prefs && {
+      colorTheme: prefs.colorTheme,
+      flushParagraph: prefs.flushParagraph,
+      keepLineBreaks: prefs.keepLineBreaks,
+    },
 );
 
 // Earlier versions stored a bare theme name; the Chinese reading style was a theme of its own.
 const LEGACY_THEMES: Readonly<Record<string, ThemePrefs>> = {
-  light: { colorTheme: 'cloud-light', flushParagraph: false },
-  dark: { colorTheme: 'space-dark', flushParagraph: false },
-  system: { colorTheme: 'system', flushParagraph: false },
-  'cn-read': { colorTheme: 'warm-eye', flushParagraph: true },
+  light: { colorTheme: 'cloud-light', flushParagraph: false, keepLineBreaks: true },
+  dark: { colorTheme: 'space-dark', flushParagraph: false, keepLineBreaks: true },
+  system: { colorTheme: 'system', flushParagraph: false, keepLineBreaks: true },
+  'cn-read': { colorTheme: 'warm-eye', flushParagraph: true, keepLineBreaks: true },
 };
 
 function migrateLegacyTheme(): ThemePrefs | null {

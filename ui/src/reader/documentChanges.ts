@@ -68,8 +68,18 @@ export function createDocumentChanges(deps: DocumentChangeDeps) {
     const path = target();
     const active = deps.activeTab();
     if (!active || !deps.paths().samePath(active.path, path)) return;
-    // The text goes to the tab that was in front when the reload began.
-    const id = active.id;
+    await readInto(active.id, path);
+  }
+
+  /** "重新加载" (F5): the document in front, read again from disk, whatever was asked before. */
+  async function reloadActive(): Promise<void> {
+    changePrompt.open = false;
+    const active = deps.activeTab();
+    if (active) await readInto(active.id, active.path);
+  }
+
+  // The text goes to the tab that was in front when the reload began.
+  async function readInto(id: string, path: string): Promise<void> {
     let file: TextFileResult;
     try {
       file = await deps.readTextFile(path);
@@ -89,7 +99,16 @@ export function createDocumentChanges(deps: DocumentChangeDeps) {
     if (tab) deps.closeTabById(tab.id);
   }
 
-  return { changePrompt, syncDocumentWatch, listenDocumentChanges, onChange, dismiss, reload, closeTab };
+  return {
+    changePrompt,
+    syncDocumentWatch,
+    listenDocumentChanges,
+    onChange,
+    dismiss,
+    reload,
+    reloadActive,
+    closeTab,
+  };
 }
 
 export type DocumentChanges = ReturnType<typeof createDocumentChanges>;

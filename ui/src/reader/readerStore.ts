@@ -308,7 +308,17 @@ export function createReaderStore(deps: ReaderStoreDeps) {
 
   async function openLaunchFile(): Promise<void> {
     const launch = await services.takeLaunchFile();
-    if (launch !== null) await openDocument(launch);
+    if (launch === null) return;
+    // The host hands over a Markdown file or a folder; a folder joins the workspace. A file
+    // is not looked at first, so that its start costs no extra round trip.
+    const folder =
+      !isDocumentFile(launch) &&
+      (await services.pathMetadata(launch).then(
+        (kind) => kind.is_dir,
+        () => false,
+      ));
+    if (folder) await deps.workspace.openFolderPath(launch);
+    else await openDocument(launch);
   }
 
   async function handleDrop(paths: readonly string[]): Promise<void> {

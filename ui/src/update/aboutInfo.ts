@@ -31,8 +31,10 @@ export const ABOUT_INFO: AboutInfo = Object.freeze({
   websiteUrl: PRODUCT_WEBSITE_URL,
   websiteDisplay: PRODUCT_WEBSITE_URL.replace(/^https:\/\//, ''),
   feedbackHint: '新功能建议、使用问题、Bug 反馈，欢迎扫码添加微信或关注公众号与我们联系。',
+  // The two codes are of the product's web page and of its downloads and updates page
+  // (scripts/make-about-codes.sh writes them); the field and file names are the dialog's own.
   qrWechatOa: '/about/wechat-oa.jpg',
-  qrWechatOaLabel: 'Tessmoor 工作室公众号',
+  qrWechatOaLabel: '扫码访问 Lorvane 官网',
   qrWechatPersonal: '/about/wechat-personal.png',
-  qrWechatPersonalLabel: '作者个人微信',
+  qrWechatPersonalLabel: '扫码查看下载与更新',
 });

@@ -89,35 +89,55 @@ export function createUpdateStore(options: UpdateStoreOptions) {
     return Number.isFinite(value) ? value : null;
   }
 
-  async function checkForUpdate(check: CheckOptions = {}): Promise<UpdateCheckResult> {
+  // Each check's number; only the latest started may change what is pending. A slower check
+  // that ends after a newer one started closes only the handle it opened itself.
+  let latestCheck = 0;
+
+  async function runCheck(check: CheckOptions): Promise<{ result: UpdateCheckResult; latest: boolean }> {
     const { force = true, ignoreDismiss = false } = check;
     if (!force) {
       const last = lastCheckAt();
       if (last !== null && now() - last < CHECK_INTERVAL_MS) {
-        return pendingInfo
+        const result: UpdateCheckResult = pendingInfo
           ? { status: 'available', info: pendingInfo }
           : { status: 'upToDate', remoteVersion: currentVersion };
+        return { result, latest: true };
       }
     }
-    dropPending();
+    const mine = ++latestCheck;
+    const isLatest = () => mine === latestCheck;
     try {
       const handle = await updater.check();
       writeText(STORAGE_KEYS.lastUpdateCheckAt, String(now()));
-      if (!handle) return { status: 'upToDate', remoteVersion: currentVersion };
+      if (!handle) {
+        if (isLatest()) dropPending();
+        return { result: { status: 'upToDate', remoteVersion: currentVersion }, latest: isLatest() };
+      }
       const info = infoOf(handle);
+      if (!isLatest()) {
+        void handle.close().catch(() => {});
+        return { result: { status: 'available', info }, latest: false };
+      }
       if (!ignoreDismiss && readDismissedVersion() === info.version) {
         void handle.close().catch(() => {});
-        return { status: 'dismissed', info };
+        dropPending();
+        return { result: { status: 'dismissed', info }, latest: true };
       }
-      // A check that finished after a newer one started does not replace its result.
       dropPending();
       pendingUpdate = handle;
       pendingInfo = info;
-      return { status: 'available', info };
+      return { result: { status: 'available', info }, latest: true };
     } catch (reason) {
-      dropPending();
-      return { status: 'error', message: M.checkFailed + errorMessage(reason) };
+      if (isLatest()) dropPending();
+      return {
+        result: { status: 'error', message: M.checkFailed + errorMessage(reason) },
+        latest: isLatest(),
+      };
     }
+  }
+
+  async function checkForUpdate(check: CheckOptions = {}): Promise<UpdateCheckResult> {
+    return (await runCheck(check)).result;
   }
 
   let startupScheduled = false;
@@ -126,7 +146,9 @@ export function createUpdateStore(options: UpdateStoreOptions) {
     startupScheduled = true;
     let timer: ReturnType<typeof setTimeout> | null = setTimeout(() => {
       timer = null;
-      void checkForUpdate({ force: true, ignoreDismiss: false }).then((result) => {
+      void runCheck({ force: true, ignoreDismiss: false }).then(({ result, latest }) => {
+        // A check started since (the user's own) has the newer word.
+        if (!latest) return;
         updateInfo.value = result.status === 'available' ? result.info : null;
         onResult?.(result);
       });

@@ -160,6 +160,8 @@ test('restores the stored tabs before opening the launch file, which ends up act
     ['read_text_file', { path: '/home/u/gone.md' }],
     ['take_launch_file', {}],
     ['read_text_file', { path: DOC }],
+    // The restored tab in front went behind: how its file is now, to compare on its return.
+    ['path_metadata', { path: '/home/u/docs/b.md' }],
   ]);
   expect(wrapper.findAll('.doc-tab').map((tab) => tab.attributes('title'))).toEqual([
     '/home/u/docs/b.md',
@@ -222,6 +224,9 @@ test("a failed launch read shows the host's message, no tab and the empty hint",
   expect(wrapper.find('.tab-bar').exists()).toBe(false);
   expect(wrapper.find('.status-bar').exists()).toBe(false);
   expect(wrapper.get('.empty').text()).toBe('点击左侧 ☰ 或图标打开 Markdown（一期只读）。');
+  // Its close button takes the line away.
+  await wrapper.get('.error-close').trigger('click');
+  expect(wrapper.find('.error').exists()).toBe(false);
   wrapper.unmount();
 });
 

@@ -42,8 +42,8 @@ describe('AboutDialog', () => {
       img.getAttribute('loading'),
     ]);
     expect(images).toEqual([
-      ['/about/wechat-oa.jpg', ABOUT_INFO.qrWechatOaLabel, 'lazy'],
-      ['/about/wechat-personal.png', '作者个人微信', 'lazy'],
+      ['/about/wechat-oa.jpg', '扫码访问 Lorvane 官网', 'lazy'],
+      ['/about/wechat-personal.png', '扫码查看下载与更新', 'lazy'],
     ]);
   });
 

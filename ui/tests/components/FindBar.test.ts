@@ -24,7 +24,7 @@ function mountBar(query = '') {
   return wrapper;
 }
 
-test('markup: a labelled search field and the two buttons; the field takes focus', async () => {
+test('markup: a labelled search field, the count and the three buttons; the field takes focus', async () => {
   const wrapper = mountBar('last query');
   await wrapper.vm.$nextTick();
   const input = wrapper.get('.find-bar label input[type="search"]');
@@ -33,9 +33,11 @@ test('markup: a labelled search field and the two buttons; the field takes focus
   expect((input.element as HTMLInputElement).value).toBe('last query');
   expect(document.activeElement).toBe(input.element);
   expect(wrapper.findAll('button').map((button) => [button.text(), button.attributes('type')])).toEqual([
+    ['上一个', 'button'],
     ['下一个', 'button'],
     ['关闭', 'button'],
   ]);
+  expect(wrapper.get('.find-bar-count').attributes('role')).toBe('status');
   wrapper.unmount();
 });
 
@@ -48,20 +50,30 @@ test('typing finds at once; a blank query finds nothing', async () => {
   wrapper.unmount();
 });
 
-test('Enter and "下一个" run a step; Escape and "关闭" close', async () => {
+test('Enter and "下一个" step forward, Shift+Enter and "上一个" back; Escape and "关闭" close', async () => {
   const wrapper = mountBar('needle');
   const enter = new KeyboardEvent('keydown', { key: 'Enter', cancelable: true, bubbles: true });
   wrapper.get('input').element.dispatchEvent(enter);
-  await wrapper.findAll('button')[0]!.trigger('click');
+  await wrapper.get('.find-bar-next').trigger('click');
+  // The stand-in find moves no selection; one left in the bar would make a step look again.
+  window.getSelection()!.removeAllRanges();
+  wrapper
+    .get('input')
+    .element.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', shiftKey: true, bubbles: true }));
+  window.getSelection()!.removeAllRanges();
+  await wrapper.get('.find-bar-prev').trigger('click');
   expect(enter.defaultPrevented).toBe(true);
+  const BACK = [false, true, true, false, true, false];
   expect(finds).toEqual([
     ['needle', ...STEP],
     ['needle', ...STEP],
+    ['needle', ...BACK],
+    ['needle', ...BACK],
   ]);
 
   const escape = new KeyboardEvent('keydown', { key: 'Escape', cancelable: true, bubbles: true });
   wrapper.get('input').element.dispatchEvent(escape);
-  await wrapper.findAll('button')[1]!.trigger('click');
+  await wrapper.get('.find-bar-close').trigger('click');
   expect(escape.defaultPrevented).toBe(true);
   expect(wrapper.emitted('close')).toHaveLength(2);
   wrapper.unmount();
@@ -134,5 +146,34 @@ test('while the document is still being mounted, a find waits for it; only the l
   await flushPromises();
   // One step (the field may hold the first match and be stepped past): "结" never ran.
   expect(new Set(finds.map((call) => call[0]))).toEqual(new Set(['结尾']));
+  wrapper.unmount();
+});
+
+test('says which match of how many is selected, and 无结果 when there is none', async () => {
+  document.body.innerHTML = '<div id="doc"><p>甲 needle 乙</p><p>needle 丙 NEEDLE</p></div>';
+  const root = document.getElementById('doc')!;
+  const wrapper = mount(FindBar, {
+    props: {
+      query: '',
+      'onUpdate:query': (value: string) => wrapper.setProps({ query: value }),
+      documentRoot: () => root,
+    },
+    attachTo: document.body,
+  });
+  const selectMatch = (paragraph: number, offset: number) => {
+    const text = root.querySelectorAll('p')[paragraph]!.firstChild!;
+    const range = document.createRange();
+    range.setStart(text, offset);
+    range.setEnd(text, offset + 6);
+    window.getSelection()!.removeAllRanges();
+    window.getSelection()!.addRange(range);
+  };
+  selectMatch(1, 0);
+  await wrapper.get('input').setValue('needle');
+  expect(wrapper.get('.find-bar-count').text()).toBe('第 2 项，共 3 项');
+  await wrapper.get('input').setValue('不在文中');
+  expect(wrapper.get('.find-bar-count').text()).toBe('无结果');
+  await wrapper.get('input').setValue('');
+  expect(wrapper.get('.find-bar-count').text()).toBe('');
   wrapper.unmount();
 });

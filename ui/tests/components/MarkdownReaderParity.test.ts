@@ -7,7 +7,7 @@ import hostile from '../fixtures/hostile.md?raw';
 import { generatedDocument } from '../fixtures/generatedDocument';
 import MarkdownBlockList from '@/components/MarkdownBlockList.vue';
 import MarkdownReader from '@/components/MarkdownReader.vue';
-import { extractOutline } from '@/markdown/outline';
+import { extractOutline } from '@/markdown/wholeDocument';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 import type { DocumentRender } from '@/markdown/documentRender';
 

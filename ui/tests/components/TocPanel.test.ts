@@ -2,7 +2,8 @@ import { mount } from '@vue/test-utils';
 import { expect, onTestFinished, test, vi } from 'vitest';
 import hostile from '../fixtures/hostile.md?raw';
 import TocPanel from '@/components/TocPanel.vue';
-import { extractOutline, type TocEntry } from '@/markdown/outline';
+import type { TocEntry } from '@/markdown/outline';
+import { extractOutline } from '@/markdown/wholeDocument';
 
 const ENTRIES: TocEntry[] = [
   { level: 1, text: 'Guide', id: 'guide' },

@@ -44,9 +44,15 @@ describe('useContextMenu', () => {
     expect(added).not.toHaveBeenCalled();
     menu.open({ x: 0, y: 0 });
     menu.open({ x: 5, y: 5 });
-    expect(added).toHaveBeenCalledTimes(1);
+    // The press outside and Escape, once each.
+    expect(added.mock.calls.map(([name]) => name)).toEqual(['mousedown', 'keydown']);
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    expect(menu.menu.value).toBeNull();
+    menu.open({ x: 1, y: 1 });
     scope.stop();
-    expect(removed).toHaveBeenCalledTimes(1);
+    expect(removed.mock.calls.filter(([name]) => name === 'keydown').length).toBeGreaterThan(0);
+    added.mockRestore();
+    removed.mockRestore();
   });
 });
 

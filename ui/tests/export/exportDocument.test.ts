@@ -1,4 +1,5 @@
 import { describe, expect, test } from 'vitest';
+import { CONSTRUCT_EXPORT_STYLES } from '@/markdown/exportConstructStyles';
 import {
   composeExportDocument,
   defaultPdfPath,
@@ -25,7 +26,9 @@ describe('composeExportDocument', () => {
     expect(lines[4]).toMatch(/^<meta http-equiv="Content-Security-Policy" content="[^"]*script-src 'none'/);
     expect(lines[5]).toBe('<meta name="viewport" content="width=device-width, initial-scale=1">');
     expect(lines[6]).toBe('<title>A &amp; &lt;B&gt; &quot;C&quot;</title>');
-    expect(html).toContain(`<style>${EXPORT_STYLESHEET}</style>\n</head>\n<body>\n`);
+    expect(html).toContain(
+      `<style>${EXPORT_STYLESHEET}${CONSTRUCT_EXPORT_STYLES}</style>\n</head>\n<body>\n`,
+    );
     expect(lines.slice(-9)).toEqual([
       '<article class="export-doc" data-cn-flush="off">',
       '<header class="export-head">',

@@ -1,7 +1,13 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { watch } from 'vue';
 import { exportActivity, exportBusy, exportPercent, animateExportPercent } from '@/export/exportProgress';
-import { ExportError, exportToPdf, SIZE_WARNING_BYTES, type PdfExportServices } from '@/export/exportToPdf';
+import {
+  exportBody,
+  ExportError,
+  exportToPdf,
+  SIZE_WARNING_BYTES,
+  type PdfExportServices,
+} from '@/export/exportToPdf';
 
 function fakeServices(overrides: Partial<PdfExportServices> = {}) {
   const calls = {
@@ -144,4 +150,18 @@ test.each([
   expect(percents).toEqual(expected);
   expect(wait).toHaveBeenCalledTimes(expected.length);
   exportPercent.value = null;
+});
+
+test.each([
+  [undefined, '<p>第一行<br>\n第二行 one<br>\ntwo</p>'],
+  [true, '<p>第一行<br>\n第二行 one<br>\ntwo</p>'],
+  [false, '<p>第一行第二行 one\ntwo</p>'],
+])('the body keeps single line breaks when asked (%s), as the reader does', (keepLineBreaks, paragraph) => {
+  const body = exportBody({
+    mdPath: '/d/a.md',
+    markdown: '第一行\n第二行 one\ntwo',
+    flushParagraph: false,
+    keepLineBreaks,
+  });
+  expect(body).toContain(paragraph);
 });

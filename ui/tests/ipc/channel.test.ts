@@ -69,3 +69,45 @@ describe('shell answers', () => {
     await expect(shellCall('dialog.open', {})).resolves.toBe('/home/u/a.md');
   });
 });
+
+describe('the depth guard', () => {
+  function nested(levels: number): unknown {
+    let value: unknown = 1;
+    for (let i = 0; i < levels; i++) value = i % 2 ? { k: value } : [value];
+    return value;
+  }
+
+  it('refuses what nests deeper than the host takes, before posting, so the call settles', async () => {
+    const posted: unknown[] = [];
+    host.answer = (m) => (posted.push(m), Promise.resolve('null'));
+    // The envelope and the argument record are two levels of the host's limit.
+    await expect(invoke('read_text_file', { path: nested(63) })).resolves.toBeNull();
+    for (const levels of [64, 50_000]) {
+      const failure = invoke('read_text_file', { path: nested(levels) });
+      await expect(failure).rejects.toBeInstanceOf(HostError);
+      await expect(failure).rejects.toThrow('消息的参数嵌套过深');
+    }
+    await expect(shellCall('menu.set', { menus: nested(70) })).rejects.toThrow('消息的参数嵌套过深');
+    expect(posted).toHaveLength(1);
+  });
+
+  it('refuses an object with more keys than the host takes, and takes a long list', async () => {
+    const posted: unknown[] = [];
+    host.answer = (m) => (posted.push(m), Promise.resolve('null'));
+    const keys = (count: number) =>
+      Object.fromEntries(Array.from({ length: count }, (_, i) => [`id-${i}`, true]));
+    await expect(shellCall('menu.set_checked', { checks: keys(4096) })).resolves.toBe('null');
+    await expect(shellCall('menu.set_checked', { checks: keys(100_000) })).rejects.toThrow(
+      '消息的参数中某个对象的键过多（至多 4096 个）',
+    );
+    const paths = Array.from({ length: 10_000 }, (_, i) => `/d/${i}.md`);
+    await expect(invoke('sync_document_watch', { paths })).resolves.toBeNull();
+    expect(posted).toHaveLength(2);
+  });
+
+  it('ends on a value that contains itself', async () => {
+    const loop: Record<string, unknown> = {};
+    loop.self = loop;
+    await expect(shellCall('menu.set', { menus: [loop] })).rejects.toThrow('消息的参数嵌套过深');
+  });
+});

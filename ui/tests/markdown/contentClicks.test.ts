@@ -1,6 +1,7 @@
 // Clicks in rendered content inside the desktop shell: web and mail links go to the host's
-// opener service, in-page anchors keep the web view's jump, everything else is swallowed.
+// opener service, in-page anchors scroll within their own view, everything else is swallowed.
 import { mount } from '@vue/test-utils';
+import { h } from 'vue';
 import { beforeEach, expect, test, vi } from 'vitest';
 
 const hostMessages = vi.hoisted(() => {
@@ -69,7 +70,7 @@ function linkTo(root: Element, href: string): Element {
 }
 
 test.each([
-  ['an in-page anchor keeps its default jump', '#usage', false, []],
+  ['an in-page anchor scrolls within its view', '#usage', true, []],
   ['an empty href does nothing', '  ', false, []],
   ['https opens with the opener service', 'https://example.com/a?b=1', true, ['https://example.com/a?b=1']],
   [
@@ -120,4 +121,61 @@ test('table cells follow the same rule', () => {
   expect(click(linkTo(wrapper.element, 'https://example.com/t')).defaultPrevented).toBe(true);
   expect(openedUrls()).toEqual(['https://example.com/t']);
   wrapper.unmount();
+});
+
+test('inside a reader view, a document link is followed in the reader and its target shown on hover', async () => {
+  const { defineComponent, h, provide } = await import('vue');
+  const { CONTENT_LINKS } = await import('@/markdown/contentClicks');
+  const followed: [string, string][] = [];
+  const hovered: (string | null)[] = [];
+  const View = defineComponent({
+    setup() {
+      provide(CONTENT_LINKS, {
+        documentPath: () => '/home/u/docs/a.md',
+        follow: (path: string, fragment: string) => void followed.push([path, fragment]),
+        hover: (path: string | null) => void hovered.push(path),
+      });
+      return () =>
+        h(MarkdownHtmlBlock, {
+          html: '<p><a href="sub/%E5%85%B6.md#%E6%A0%87">doc</a> <a href="file:///x.md">file</a> <a href="x.png">img</a></p>',
+        });
+    },
+  });
+  const wrapper = mount(View, { attachTo: document.body });
+  const [doc, file, image] = wrapper.findAll('a').map((a) => a.element);
+  for (const link of [doc!, file!, image!]) {
+    link.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    expect(click(link).defaultPrevented).toBe(true);
+  }
+  doc!.dispatchEvent(new MouseEvent('mouseout', { bubbles: true }));
+  expect(followed).toEqual([['/home/u/docs/sub/其.md', '标']]);
+  expect(hovered).toEqual(['/home/u/docs/sub/其.md', null, null, null]);
+  expect(hostMessages).toEqual([]);
+  wrapper.unmount();
+});
+
+test('an in-page link finds its target in its own view, not in a view behind with the same ids', () => {
+  const behind = document.createElement('article');
+  behind.className = 'markdown-reader';
+  behind.innerHTML = '<li id="fn1">behind</li>';
+  document.body.append(behind);
+  const wrapper = mount(
+    {
+      render: () =>
+        h('article', { class: 'markdown-reader' }, [
+          h(MarkdownHtmlBlock, {
+            html: '<p><a href="#fn1">1</a></p><ol><li id="fn1">note</li></ol><p><a href="#%E6%A0%87">t</a></p><h2 id="标">标</h2>',
+          }),
+        ]),
+    },
+    { attachTo: document.body },
+  );
+  const scrolled: string[] = [];
+  for (const element of document.querySelectorAll('[id]')) {
+    (element as HTMLElement).scrollIntoView = () => void scrolled.push(element.textContent ?? '');
+  }
+  for (const link of wrapper.findAll('a')) click(link.element);
+  expect(scrolled).toEqual(['note', '标']);
+  wrapper.unmount();
+  behind.remove();
 });

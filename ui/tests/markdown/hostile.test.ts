@@ -2,7 +2,7 @@
 import { describe, expect, test } from 'vitest';
 import hostile from '../fixtures/hostile.md?raw';
 import { rewriteImageSources } from '@/markdown/imageSources';
-import { extractOutline } from '@/markdown/outline';
+import { extractOutline } from '@/markdown/wholeDocument';
 import { renderBlocksToHtml } from '@/markdown/renderBlocksToHtml';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 

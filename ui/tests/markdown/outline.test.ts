@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { extractOutline } from '@/markdown/outline';
+import { extractOutline } from '@/markdown/wholeDocument';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 
 function renderedIds(markdown: string): string[] {

@@ -41,3 +41,13 @@ test('a crafted language label cannot leave its element or attribute', () => {
   expect(container.querySelector('code')?.getAttribute('class')).toBe(`hljs language-${label}`);
   expect(container.querySelector('code')?.textContent).toBe('body');
 });
+
+test('aligned columns carry one of the three alignments, and nothing else', () => {
+  const html = renderBlocksToHtml(
+    renderDocumentBlocks('| a | b | c |\n|:-|:-:|-:|\n| <span style="color:red">x</span> | y | z |\n'),
+  );
+  expect(html).toContain(
+    '<th style="text-align: left;">a</th><th style="text-align: center;">b</th><th style="text-align: right;">c</th>',
+  );
+  expect(html.match(/style="/g)).toHaveLength(7);
+});

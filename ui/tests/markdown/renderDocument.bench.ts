@@ -2,7 +2,7 @@
 import { test } from 'vitest';
 import features from '../fixtures/features.md?raw';
 import { rewriteImageSources } from '@/markdown/imageSources';
-import { extractOutline } from '@/markdown/outline';
+import { extractOutline } from '@/markdown/wholeDocument';
 import { renderBlocksToHtml } from '@/markdown/renderBlocksToHtml';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 

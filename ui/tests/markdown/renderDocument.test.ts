@@ -20,7 +20,7 @@ describe('block extraction', () => {
     const blocks = renderDocumentBlocks('- one\n- two\n  ```js\n  let x = 1;\n  ```\n  after\n- three\n');
     expect(kinds(blocks)).toEqual(['html', 'code', 'html']);
     expect(htmlOf(blocks[0])).toBe('<ul>\n<li>one</li>\n<li>two</li></ul>');
-    expect(blocks[1]).toEqual({ kind: 'code', lang: 'js', content: 'let x = 1;' });
+    expect(blocks[1]).toMatchObject({ kind: 'code', lang: 'js', content: 'let x = 1;' });
     // The rest of the list renders in the next run; its stray closing tags are dropped.
     expect(htmlOf(blocks[2])).toContain('after');
     expect(htmlOf(blocks[2])).toContain('<li>three</li>');
@@ -30,7 +30,7 @@ describe('block extraction', () => {
   test('a fence inside a block quote is lifted out too', () => {
     const blocks = renderDocumentBlocks('> quoted\n>\n> ```\n> x\n> ```\n');
     expect(kinds(blocks)).toEqual(['html', 'code']);
-    expect(blocks[1]).toEqual({ kind: 'code', lang: '', content: 'x' });
+    expect(blocks[1]).toMatchObject({ kind: 'code', lang: '', content: 'x' });
   });
 
   test.each([
@@ -40,23 +40,35 @@ describe('block extraction', () => {
     ['~~~ RUST\nfn main() {}\n~~~', 'rust', 'fn main() {}'],
     ['```c\\+\\+\nx\n```', 'c++', 'x'],
   ])('fence %j -> lang %j', (markdown, lang, content) => {
-    expect(renderDocumentBlocks(markdown)).toEqual([{ kind: 'code', lang, content }]);
+    const blocks = renderDocumentBlocks(markdown);
+    expect(blocks).toHaveLength(1);
+    expect(blocks[0]).toMatchObject({ kind: 'code', lang, content });
   });
 
-  test('tables keep inline formatting and links, lose alignment, and drop empty rows', () => {
+  test('tables keep inline formatting, links and column alignment, and drop empty rows', () => {
     const blocks = renderDocumentBlocks(
-      '| **A** | B |\n|:--|--:|\n| `c` | [d](https://e.example) |\n| *f* |  |\n',
+      '| **A** | B | C |\n|:--|--:|---|\n| `c` | [d](https://e.example) | e |\n| *f* |  | |\n',
     );
+    const align = ['left', 'right', ''];
     expect(blocks).toEqual([
       {
         kind: 'table',
         rows: [
-          { header: true, cells: ['<strong>A</strong>', 'B'] },
-          { header: false, cells: ['<code>c</code>', '<a href="https://e.example">d</a>'] },
-          { header: false, cells: ['<em>f</em>', ''] },
+          { header: true, cells: ['<strong>A</strong>', 'B', 'C'], align },
+          { header: false, cells: ['<code>c</code>', '<a href="https://e.example">d</a>', 'e'], align },
+          { header: false, cells: ['<em>f</em>', '', ''], align },
         ],
       },
     ]);
+  });
+
+  test.each([
+    ['no alignment at all', '|---|---|', undefined],
+    ['centred', '|:-:|---|', ['center', '']],
+    ['right', '| --: | :-- |', ['right', 'left']],
+  ])('a delimiter row with %s', (_name, delimiter, align) => {
+    const [block] = renderDocumentBlocks(`| a | b |\n${delimiter}\n| 1 | 2 |\n`);
+    expect(block?.kind === 'table' && block.rows.map((row) => row.align)).toEqual([align, align]);
   });
 
   test('a table inside a list item is lifted out', () => {

@@ -1,9 +1,9 @@
-// The streaming renderer hands over, batch by batch, what the one-shot renderer makes at once.
+// The streaming renderer hands over, batch by batch, what the whole document collected at once holds.
 import { describe, expect, test } from 'vitest';
 import features from '../fixtures/features.md?raw';
 import { generatedDocument } from '../fixtures/generatedDocument';
 import { finishBlocks, type OpenRun } from '@/markdown/finishBlocks';
-import { extractOutline } from '@/markdown/outline';
+import { extractOutline } from '@/markdown/wholeDocument';
 import type { RenderBatch } from '@/markdown/rawBlock';
 import type { RenderBlock } from '@/markdown/renderBlock';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
@@ -22,7 +22,6 @@ function finishedBlocks(batches: readonly RenderBatch[]): RenderBlock[] {
   const run: OpenRun = { block: null };
   const blocks = batches.flatMap((batch) => finishBlocks(batch.blocks, DOC, run));
   return blocks.map((block) => {
-    if (block.kind === 'code') return { kind: 'code', lang: block.lang, content: block.content };
     if (block.kind === 'html') {
       return { kind: 'html', html: block.html + (block.continuation?.pieces.value.join('') ?? '') };
     }
@@ -45,7 +44,7 @@ describe('a generated document of about 150 KB', () => {
     expect(progress.at(-1)).toBe(1);
   });
 
-  test('ends with the blocks and outline of the one-shot renderer', { timeout: 60_000 }, () => {
+  test('ends with the blocks and outline of the whole document at once', { timeout: 60_000 }, () => {
     expect(finishedBlocks(batches)).toEqual(renderDocumentBlocks(source, DOC));
     expect(batches.flatMap((batch) => batch.outline)).toEqual(extractOutline(source));
   });
@@ -84,5 +83,15 @@ describe('hand-over', () => {
       .filter((block) => block.kind === 'code');
     expect(code.map((block) => block.kind === 'code' && block.lang)).toEqual(['python', 'sh', 'go', 'json']);
     expect(code[0]!.kind === 'code' && code[0]!.highlighted).toContain('hljs-keyword');
+  });
+});
+
+describe('runs the sanitiser empties', () => {
+  test.each([
+    ['a fence ending a block quote', '> quoted\n>\n> ```\n> x\n> ```\n'],
+    ['a fence ending a list', '- one\n  ```\n  x\n  ```\n'],
+  ])('%s leaves no empty html block behind', (_name, markdown) => {
+    const blocks = finishedBlocks(batchesOf(markdown));
+    expect(blocks.map((block) => block.kind)).toEqual(['html', 'code']);
   });
 });

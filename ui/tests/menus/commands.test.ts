@@ -23,6 +23,7 @@ const base: CommandState = {
   exportBusy: false,
   careMode: true,
   flushParagraph: false,
+  keepLineBreaks: true,
   colorTheme: 'forest',
   readerWidth: 'fit',
 };
@@ -43,7 +44,9 @@ describe('runCommand', () => {
     ['reader-width-compact', ['setReaderWidth(compact)']],
     ['color-theme-neon', []],
     ['color-theme-', []],
-    ['file-reload', []],
+    ['file-reload', ['reloadDocument']],
+    ['view-next-tab', ['nextTab']],
+    ['view-document-end', ['scrollToDocumentEnd']],
     ['toString', []],
     ['no-such-command', []],
   ])('%s', (id, expected) => {
@@ -112,9 +115,12 @@ describe('the in-page menu', () => {
   it('has its sections and items in their order', () => {
     expect(menuSections(base).map((s) => [s.title, s.items.map((i) => i.label)])).toEqual([
       ['文件', ['打开 Markdown…', '添加文件夹到工作区…', '关闭标签页', '导出为 PDF…']],
-      ['编辑', ['在文档中查找…', '在默认编辑器中打开…']],
+      ['编辑', ['在文档中查找…', '在工作区中搜索…', '在默认编辑器中打开…']],
       ['查看', ['显示/隐藏 文件树', '显示/隐藏 目录', '全屏', '关怀模式']],
-      ['主题', ['跟随系统', '云端浅色', '深空深色', '护眼暖色', '高对比', '墨绿书房', '顶格段落']],
+      [
+        '主题',
+        ['跟随系统', '云端浅色', '深空深色', '护眼暖色', '高对比', '墨绿书房', '顶格段落', '保留单个换行'],
+      ],
       ['帮助', ['访问 Lorvane 官网']],
     ]);
   });

@@ -14,6 +14,7 @@ const state: CommandState = {
   readerWidth: 'standard',
   colorTheme: 'forest',
   flushParagraph: false,
+  keepLineBreaks: true,
   careMode: false,
 };
 
@@ -70,12 +71,19 @@ describe('the window menu', () => {
   });
 
   it.each([
-    [state, ['reader-width-standard', 'color-theme-forest']],
+    [state, ['reader-width-standard', 'color-theme-forest', 'theme-keep-line-breaks']],
     [
-      { ...state, readerWidth: '', colorTheme: '', flushParagraph: true, careMode: true },
+      {
+        ...state,
+        readerWidth: '',
+        colorTheme: '',
+        flushParagraph: true,
+        keepLineBreaks: false,
+        careMode: true,
+      },
       ['reader-width-fit', 'color-theme-system', 'theme-flush-paragraph', 'view-care-mode'],
     ],
-  ])('checks the current width, theme, flush paragraphs and care mode', (given, expected) => {
+  ])('checks the current width, theme, flush paragraphs, line breaks and care mode', (given, expected) => {
     expect(checkedIds(buildNativeMenu(given, []))).toEqual(expected);
     expect(
       Object.entries(nativeMenuChecks(given))
@@ -90,7 +98,8 @@ describe('the window menu', () => {
         { ...state, hasActiveTab: open, hasActivePath: open, hasActiveText: open },
         [],
       );
-      for (const id of ['export-pdf', 'file-close-tab']) {
+      // 重新加载 too: a prompt put off with "稍后" leaves it as the way to read the file again.
+      for (const id of ['export-pdf', 'file-close-tab', 'file-reload']) {
         expect(find(menu, id)?.enabled ?? true).toBe(open);
       }
       // Built at moments, the menu offers these always; their actions say why they cannot run.
@@ -103,7 +112,13 @@ describe('the window menu', () => {
     const menu = buildNativeMenu(state, []);
     expect(find(menu, 'view-care-mode')).toMatchObject({ type: 'check', accelerator: 'Ctrl+Shift+H' });
     expect(find(menu, 'view-zoom-in')).toMatchObject({ accelerator: 'Ctrl+=' });
-    expect(find(menu, 'file-reload')).toMatchObject({ accelerator: 'F5', enabled: false });
+    expect(find(menu, 'file-reload')).toMatchObject({ accelerator: 'F5' });
+    // A modal overlay turns off every menu of the bar and nothing inside them.
+    const blocked = buildNativeMenu({ ...state, blocked: true }, []);
+    expect(blocked.map((node) => node.type === 'submenu' && node.enabled)).toEqual([false, false, false]);
+    expect(blocked.map((node) => node.type === 'submenu' && node.items)).toEqual(
+      menu.map((node) => node.type === 'submenu' && node.items),
+    );
   });
 });
 

@@ -31,9 +31,21 @@ describe('shortcutCommandFor', () => {
     [press('o'), null],
     [press('Enter', 'c'), null],
     // Keys the window menu shows beside entries not offered yet run nothing.
-    [press('F5'), null],
     [press('p', 'c'), null],
-    [press('F', 'cs'), null],
+    [press('F5'), 'file-reload'],
+    [press('Tab', 'c'), 'view-next-tab'],
+    [press('Tab', 'cs'), 'view-previous-tab'],
+    // Shift+Tab as WebKitGTK reports it.
+    [{ ...press('Unidentified', 'cs'), code: 'Tab' }, 'view-previous-tab'],
+    [press('Unidentified', 'cs'), null],
+    [press('Tab'), null],
+    [press('PageDown', 'c'), 'view-next-tab'],
+    [press('PageUp', 'c'), 'view-previous-tab'],
+    [press('PageDown'), null],
+    [press('Home', 'c'), 'view-document-start'],
+    [press('End', 'c'), 'view-document-end'],
+    [press('End'), null],
+    [press('F', 'cs'), 'view-workspace-find'],
   ])('%o → %s', (keys, id) => {
     expect(shortcutCommandFor(keys)).toBe(id);
   });
@@ -62,6 +74,7 @@ describe('installed shortcuts', () => {
       exportBusy: false,
       careMode: false,
       flushParagraph: false,
+      keepLineBreaks: true,
       colorTheme: 'system',
       readerWidth: 'fit',
     });
@@ -77,5 +90,40 @@ describe('installed shortcuts', () => {
     stop();
     fire({ key: 'F11' });
     expect(run.mock.calls).toEqual([['file-close-tab'], ['view-fullscreen']]);
+  });
+});
+
+describe('while an overlay blocks the window', () => {
+  it('runs no key, and leaves Ctrl+Home and Ctrl+End to a text field', () => {
+    const run = vi.fn();
+    let state: CommandState = {
+      hasActiveTab: true,
+      hasActivePath: true,
+      hasActiveText: true,
+      exportBusy: false,
+      careMode: false,
+      flushParagraph: false,
+      keepLineBreaks: true,
+      colorTheme: 'system',
+      readerWidth: 'fit',
+      blocked: true,
+    };
+    const stop = installShortcuts(window, () => state, run);
+    const fire = (init: KeyboardEventInit, target: EventTarget = window) => {
+      const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });
+      target.dispatchEvent(event);
+      return event;
+    };
+    expect(fire({ key: 'w', ctrlKey: true }).defaultPrevented).toBe(false);
+    expect(fire({ key: 'F11' }).defaultPrevented).toBe(false);
+    state = { ...state, blocked: false };
+    const field = document.createElement('input');
+    document.body.append(field);
+    expect(fire({ key: 'End', ctrlKey: true }, field).defaultPrevented).toBe(false);
+    fire({ key: 'End', ctrlKey: true });
+    fire({ key: 'w', ctrlKey: true });
+    stop();
+    field.remove();
+    expect(run.mock.calls).toEqual([['view-document-end'], ['file-close-tab']]);
   });
 });

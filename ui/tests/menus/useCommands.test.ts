@@ -13,6 +13,7 @@ const idle: CommandState = {
   exportBusy: false,
   careMode: false,
   flushParagraph: false,
+  keepLineBreaks: true,
   colorTheme: 'system',
   readerWidth: 'fit',
 };

@@ -24,7 +24,7 @@ describe('turning care mode on', () => {
     });
     expect(rootAttributes()).toMatchObject({ theme: 'high-contrast', care: 'on' });
     expect(persisted()).toEqual({
-      theme: { colorTheme: 'high-contrast', flushParagraph: false },
+      theme: { colorTheme: 'high-contrast', flushParagraph: false, keepLineBreaks: true },
       reader: { widthMode: width, zoomPercent: zoom },
       care: '1',
       snapshot: { colorTheme, widthMode, zoomPercent },
@@ -186,7 +186,7 @@ describe('care mode across a restart', () => {
     });
     expect(rootAttributes()).toEqual({ theme: 'high-contrast', flush: 'on', care: 'on' });
     expect(persisted()).toMatchObject({
-      theme: { colorTheme: 'high-contrast', flushParagraph: true },
+      theme: { colorTheme: 'high-contrast', flushParagraph: true, keepLineBreaks: true },
       care: '1',
     });
   });

@@ -38,7 +38,11 @@ describe('theme and paragraph indent', () => {
     store.setColorTheme('space-dark');
     store.setColorTheme('space-dark" data-x="1');
     expect(rootAttributes().theme).toBe('space-dark');
-    expect(persisted().theme).toEqual({ colorTheme: 'space-dark', flushParagraph: false });
+    expect(persisted().theme).toEqual({
+      colorTheme: 'space-dark',
+      flushParagraph: false,
+      keepLineBreaks: true,
+    });
   });
 
   it('flips flush paragraphs both ways', () => {
@@ -46,10 +50,10 @@ describe('theme and paragraph indent', () => {
     store.toggleFlushParagraph();
     expect(store.flushParagraph.value).toBe(true);
     expect(rootAttributes().flush).toBe('on');
-    expect(persisted().theme).toMatchObject({ flushParagraph: true });
+    expect(persisted().theme).toMatchObject({ flushParagraph: true, keepLineBreaks: true });
     store.toggleFlushParagraph();
     expect(rootAttributes().flush).toBe('off');
-    expect(persisted().theme).toMatchObject({ flushParagraph: false });
+    expect(persisted().theme).toMatchObject({ flushParagraph: false, keepLineBreaks: true });
   });
 
   it('reports the check marks the menus show', () => {
@@ -57,9 +61,18 @@ describe('theme and paragraph indent', () => {
     expect(store.menuChecks.value).toEqual({
       colorTheme: 'forest',
       flushParagraph: true,
+      keepLineBreaks: true,
       careMode: false,
       readerWidth: 'relaxed',
     });
+  });
+
+  it('toggles keeping single line breaks and saves it with the theme', () => {
+    const store = storeFrom({});
+    expect(store.keepLineBreaks.value).toBe(true);
+    store.toggleKeepLineBreaks();
+    expect(store.keepLineBreaks.value).toBe(false);
+    expect(persisted().theme).toMatchObject({ keepLineBreaks: false });
   });
 });
 

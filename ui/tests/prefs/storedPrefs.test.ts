@@ -34,33 +34,43 @@ describe('reader preferences', () => {
 
 describe('theme preferences', () => {
   it.each([
-    ['nothing stored', null, { colorTheme: 'system', flushParagraph: false }],
+    ['nothing stored', null, { colorTheme: 'system', flushParagraph: false, keepLineBreaks: true }],
     [
       'valid values',
       '{"colorTheme":"forest","flushParagraph":true}',
-      { colorTheme: 'forest', flushParagraph: true },
+      { colorTheme: 'forest', flushParagraph: true, keepLineBreaks: true },
     ],
     [
       'a theme of a later version',
       '{"colorTheme":"solarized","flushParagraph":true}',
-      { colorTheme: 'system', flushParagraph: true },
+      { colorTheme: 'system', flushParagraph: true, keepLineBreaks: true },
     ],
     [
       'flush stored as anything but true',
       '{"colorTheme":"warm-eye","flushParagraph":"true"}',
-      { colorTheme: 'warm-eye', flushParagraph: false },
+      { colorTheme: 'warm-eye', flushParagraph: false, keepLineBreaks: true },
     ],
-    ['a bare string', '"space-dark"', { colorTheme: 'system', flushParagraph: false }],
+    ['a bare string', '"space-dark"', { colorTheme: 'system', flushParagraph: false, keepLineBreaks: true }],
+    [
+      'single line breaks turned off',
+      '{"colorTheme":"forest","keepLineBreaks":false}',
+      { colorTheme: 'forest', flushParagraph: false, keepLineBreaks: false },
+    ],
+    [
+      'line breaks stored as anything but false',
+      '{"colorTheme":"forest","keepLineBreaks":"no"}',
+      { colorTheme: 'forest', flushParagraph: false, keepLineBreaks: true },
+    ],
   ])('reads %s', (_case, text, expected) => {
     if (text !== null) localStorage.setItem(STORAGE_KEYS.themePrefs, text);
     expect(loadThemePrefs()).toEqual(expected);
   });
 
   it.each([
-    ['light', { colorTheme: 'cloud-light', flushParagraph: false }],
-    ['dark', { colorTheme: 'space-dark', flushParagraph: false }],
-    ['system', { colorTheme: 'system', flushParagraph: false }],
-    ['cn-read', { colorTheme: 'warm-eye', flushParagraph: true }],
+    ['light', { colorTheme: 'cloud-light', flushParagraph: false, keepLineBreaks: true }],
+    ['dark', { colorTheme: 'space-dark', flushParagraph: false, keepLineBreaks: true }],
+    ['system', { colorTheme: 'system', flushParagraph: false, keepLineBreaks: true }],
+    ['cn-read', { colorTheme: 'warm-eye', flushParagraph: true, keepLineBreaks: true }],
   ])('carries the earlier theme %s over, once', (legacy, expected) => {
     localStorage.setItem(STORAGE_KEYS.legacyTheme, legacy);
     expect(loadThemePrefs()).toEqual(expected);
@@ -72,7 +82,7 @@ describe('theme preferences', () => {
     'leaves an earlier theme it does not know (%j) where it is',
     (legacy) => {
       localStorage.setItem(STORAGE_KEYS.legacyTheme, legacy);
-      expect(loadThemePrefs()).toEqual({ colorTheme: 'system', flushParagraph: false });
+      expect(loadThemePrefs()).toEqual({ colorTheme: 'system', flushParagraph: false, keepLineBreaks: true });
       expect(stored(STORAGE_KEYS.themePrefs)).toBeNull();
       expect(stored(STORAGE_KEYS.legacyTheme)).toBe(legacy);
     },
@@ -81,14 +91,14 @@ describe('theme preferences', () => {
   it('prefers the current record over an earlier theme, even one holding foreign values', () => {
     localStorage.setItem(STORAGE_KEYS.themePrefs, '{"colorTheme":"neon"}');
     localStorage.setItem(STORAGE_KEYS.legacyTheme, 'dark');
-    expect(loadThemePrefs()).toEqual({ colorTheme: 'system', flushParagraph: false });
+    expect(loadThemePrefs()).toEqual({ colorTheme: 'system', flushParagraph: false, keepLineBreaks: true });
     expect(stored(STORAGE_KEYS.legacyTheme)).toBe('dark');
   });
 
   it('migrates when the current record does not parse', () => {
     localStorage.setItem(STORAGE_KEYS.themePrefs, '{"colorTheme":');
     localStorage.setItem(STORAGE_KEYS.legacyTheme, 'cn-read');
-    expect(loadThemePrefs()).toEqual({ colorTheme: 'warm-eye', flushParagraph: true });
+    expect(loadThemePrefs()).toEqual({ colorTheme: 'warm-eye', flushParagraph: true, keepLineBreaks: true });
     expect(stored(STORAGE_KEYS.legacyTheme)).toBeNull();
   });
 });

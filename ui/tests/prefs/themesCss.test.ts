@@ -103,6 +103,12 @@ describe('the theme stylesheet', () => {
       '--error-text',
       '--error-bg',
       '--caption-hover-bg',
+      // The rendered document's callouts, read by the reader's sheet.
+      '--alert-note',
+      '--alert-tip',
+      '--alert-important',
+      '--alert-warning',
+      '--alert-caution',
       ...read,
     ].sort();
     const themes = COLOR_THEMES.map((entry) => entry.id);

@@ -135,6 +135,54 @@ describe('the start-up check', () => {
   });
 });
 
+describe('a start-up check that ends after a manual one', () => {
+  it('neither replaces the newer result nor closes the handle a download is using', async () => {
+    vi.useFakeTimers();
+    const closed: string[] = [];
+    let finishStartup: (() => void) | null = null;
+    let downloads = 0;
+    const handleOf = (version: string): UpdateHandle => ({
+      version,
+      body: '',
+      async download() {
+        downloads += 1;
+        if (closed.includes(version)) throw new Error('该更新已失效');
+      },
+      async install() {},
+      async close() {
+        closed.push(version);
+      },
+    });
+    let calls = 0;
+    const updates = createUpdateStore({
+      updater: {
+        check() {
+          calls += 1;
+          // The first (start-up) check hangs until released; the manual one answers at once.
+          if (calls === 1)
+            return new Promise((resolve) => (finishStartup = () => resolve(handleOf('0.2.0'))));
+          return Promise.resolve(handleOf('0.3.0'));
+        },
+      },
+      isDesktop: () => true,
+      errors: recordingSink((message) => errors.push(message)),
+    });
+    updates.scheduleStartupUpdateCheck();
+    await vi.advanceTimersByTimeAsync(STARTUP_CHECK_DELAY_MS);
+    await updates.manualCheck();
+    expect(updates.updateInfo.value?.version).toBe('0.3.0');
+    const download = updates.startDownload();
+    finishStartup!();
+    await download;
+    await vi.advanceTimersByTimeAsync(0);
+    expect(updates.updateInfo.value?.version).toBe('0.3.0');
+    expect(closed).toEqual(['0.2.0']);
+    expect(errors).toEqual([]);
+    expect(downloads).toBe(1);
+    expect(updates.restartOpen.value).toBe(true);
+  });
+});
+
 describe('the manual check', () => {
   it('says the current version when nothing is newer, and clears a shown update', async () => {
     const updates = makeStore();
@@ -163,7 +211,7 @@ describe('the manual check', () => {
     expect(updates.updateInfo.value?.version).toBe('0.2.0');
   });
 
-  it('closes the previous handle before each check', async () => {
+  it('closes the previous handle once a later check replaces it', async () => {
     server.offer = { version: '0.2.0', notes: '' };
     const updates = makeStore();
     await updates.checkForUpdate({ ignoreDismiss: true });

@@ -36,4 +36,33 @@ inline std::string commandArgumentOfWrongType(std::string_view command, std::str
          std::string(expected);
 }
 
+// A path cannot hold a NUL: the system would read it only up to that byte, so the path
+// checked and the path used would be two different files.
+inline std::string commandArgumentHoldsNul(std::string_view command, std::string_view key) {
+  return "命令 " + std::string(command) + " 的参数 " + std::string(key) +
+         " 含有 NUL 字符，不是有效路径";
+}
+
+// Arguments of a call to the shell's services.
+inline std::string callArgumentsNotAnObject(std::string_view operation) {
+  return "调用 " + std::string(operation) + " 的参数应为对象";
+}
+inline std::string callArgumentMissing(std::string_view operation, std::string_view key) {
+  return "调用 " + std::string(operation) + " 缺少参数 " + std::string(key);
+}
+inline std::string callArgumentNotA(std::string_view operation, std::string_view key,
+                                    std::string_view expected) {
+  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 应为" +
+         std::string(expected);
+}
+inline std::string callArgumentTooLong(std::string_view operation, std::string_view key) {
+  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) + " 过长";
+}
+inline std::string callArgumentHoldsNul(std::string_view operation, std::string_view key) {
+  return "调用 " + std::string(operation) + " 的参数 " + std::string(key) +
+         " 含有 NUL 字符，不是有效路径";
+}
+// What a wrong argument of a shell call should have been, besides the types above.
+inline constexpr std::string_view kBooleanType = "布尔值";
+inline constexpr std::string_view kIntegerType = "整数";
 }  // namespace lorvane

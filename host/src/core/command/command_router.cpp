@@ -5,10 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "core/command/command_args.h"
+#include "core/command/call_args.h"
 #include "core/command/command_messages.h"
 #include "core/command/open_path.h"
 #include "core/pdf_export/pdf_export.h"
+#if LORVANE_WORKSPACE_SEARCH
+#include "core/search/search_commands.h"
+#endif
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
 #include "core/workspace/workspace_commands.h"
@@ -29,77 +32,85 @@ struct CommandSpec {
   // Message prefix when a task's job fails instead of answering; unused for window commands.
   std::string_view jobFailurePrefix;
   // Reads the arguments (throwing ArgumentError) and returns the bound body.
-  Body (*bind)(const CommandArgs& args, CommandServices& services);
+  Body (*bind)(const CallArgs& args, CommandServices& services);
 };
 
-const std::array<CommandSpec, 12> kCommands{{
+#if LORVANE_WORKSPACE_SEARCH
+constexpr size_t kCommandCount = 14;
+#else
+constexpr size_t kCommandCount = 12;
+#endif
+
+const std::array<CommandSpec, kCommandCount> kCommands{{
     {"scan_workspace_root", RunsOn::Task, kScanFailedPrefix,
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [root = a.string("root")] { return scanWorkspaceRoot(root); };
+     [](const CallArgs& a, CommandServices&) -> Body {
+       return [root = a.path("root")] { return scanWorkspaceRoot(root); };
      }},
     {"list_workspace_dir", RunsOn::Task, kScanFailedPrefix,
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.string("path")] { return listWorkspaceDir(path); };
+     [](const CallArgs& a, CommandServices&) -> Body {
+       return [path = a.path("path")] { return listWorkspaceDir(path); };
      }},
     {"probe_workspace_subdirs", RunsOn::Task, kProbeFailedPrefix,
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [parent = a.string("parent"), subdirs = a.stringList("subdirs")] {
+     [](const CallArgs& a, CommandServices&) -> Body {
+       return [parent = a.path("parent"), subdirs = a.pathList("subdirs")] {
          return probeWorkspaceSubdirs(parent, subdirs);
        };
      }},
     {"find_first_markdown", RunsOn::Task, kFindFailedPrefix,
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [root = a.string("root")] { return findFirstMarkdown(root); };
+     [](const CallArgs& a, CommandServices&) -> Body {
+       return [root = a.path("root")] { return findFirstMarkdown(root); };
      }},
     {"export_markdown_pdf", RunsOn::Task, kExportFailedPrefix,
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [html = a.string("html"), outputPath = a.string("outputPath")] {
-         return exportMarkdownPdf(html, outputPath);
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, html = a.string("html"), outputPath = a.path("outputPath")] {
+         return exportMarkdownPdf(html, outputPath, [&s](const FileIdentity& file) {
+           return s.openedDocuments.contains(file);
+         });
        };
      }},
     {"read_text_file",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, path = a.string("path")] {
-         if (std::optional<Outcome> ready = s.launchFile.takeReadAhead(path)) {
-           return std::move(*ready);
-         }
-         return readTextFile(path);
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, path = a.path("path")] {
+         std::optional<Outcome> ready = s.launchFile.takeReadAhead(path);
+         Outcome text = ready ? std::move(*ready) : readTextFile(path);
+         if (text.ok()) s.openedDocuments.remember(path);
+         return text;
        };
      }},
     {"sync_workspace_watch",
      RunsOn::WatchSync,
      {},
-     [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, roots = a.stringList("roots")] {
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, roots = a.pathList("roots")] {
          return syncWorkspaceWatch(s.workspaceWatch, roots, s.events);
        };
      }},
     {"sync_document_watch",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, paths = a.stringList("paths")] {
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, paths = a.pathList("paths")] {
          return syncDocumentWatch(s.documentWatch, paths, s.events);
        };
      }},
     {"open_path_external",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices& s) -> Body {
-       return [&s, path = a.string("path")] { return openPathExternal(path, s.opener); };
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, path = a.path("path")] { return openPathExternal(path, s.opener); };
      }},
     {"path_metadata",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [path = a.string("path")] { return pathMetadata(path); };
+     [](const CallArgs& a, CommandServices&) -> Body {
+       return [path = a.path("path")] { return pathMetadata(path); };
      }},
     {"take_launch_file",
      RunsOn::Window,
      {},
-     [](const CommandArgs&, CommandServices& s) -> Body {
+     [](const CallArgs&, CommandServices& s) -> Body {
        return [&s] {
          auto path = s.launchFile.take();
          return Outcome::success(path ? Json(*path) : Json(nullptr));
@@ -108,9 +119,26 @@ const std::array<CommandSpec, 12> kCommands{{
     {"list_markdown_files",
      RunsOn::Window,
      {},
-     [](const CommandArgs& a, CommandServices&) -> Body {
-       return [root = a.string("root")] { return listMarkdownFiles(root); };
+     [](const CallArgs& a, CommandServices&) -> Body {
+       return [root = a.path("root")] { return listMarkdownFiles(root); };
      }},
+#if LORVANE_WORKSPACE_SEARCH
+    // Answer at once; the search itself runs on threads of its own.
+    {"search_workspace",
+     RunsOn::Window,
+     {},
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, request = searchRequestFrom(a)]() mutable {
+         return searchWorkspace(s.searches, std::move(request));
+       };
+     }},
+    {"cancel_workspace_search",
+     RunsOn::Window,
+     {},
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, id = a.string("searchId")] { return cancelWorkspaceSearch(s.searches, id); };
+     }},
+#endif
 }};
 
 const CommandSpec* findCommand(std::string_view name) {
@@ -149,7 +177,7 @@ void CommandRouter::dispatch(std::string_view name, const Json& args, ReplyFn re
   }
   Body body;
   try {
-    body = spec->bind(CommandArgs(spec->name, args), services_);
+    body = spec->bind(CallArgs(Caller::Command, spec->name, args), services_);
   } catch (const ArgumentError& error) {
     reply(Outcome::failure(error.message));
     return;

@@ -5,11 +5,14 @@
 
 #include "core/command/host_services.h"
 #include "core/command/launch_file_state.h"
+#include "core/command/opened_documents.h"
 #include "core/command/outcome.h"
 #include "core/json.h"
 #include "core/watch/watch_state.h"
 
 namespace lorvane {
+
+class WorkspaceSearches;
 
 // Everything a command body may touch. The shell owns each piece for the life of the process.
 struct CommandServices {
@@ -19,6 +22,9 @@ struct CommandServices {
   Opener& opener;
   EventEmitter& events;
   BlockingPool& pool;
+  OpenedDocuments& openedDocuments;
+  // Null where the workspace search is not built.
+  WorkspaceSearches* searches = nullptr;
 };
 
 // Receives the one answer of a request. Task commands call it from a pool thread and
@@ -26,7 +32,7 @@ struct CommandServices {
 // must hand the answer to the main thread itself.
 using ReplyFn = std::function<void(Outcome)>;
 
-// The page's twelve commands. Main thread only.
+// The page's commands. Main thread only.
 class CommandRouter {
  public:
   explicit CommandRouter(CommandServices services) : services_(services) {}

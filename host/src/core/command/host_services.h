@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "core/result.h"
 
 namespace lorvane {
 
@@ -21,9 +22,9 @@ class EventEmitter {
 class Opener {
  public:
   virtual ~Opener() = default;
-  // Each returns the opener's error text on failure.
-  virtual std::optional<std::string> openPath(const std::string& path) = 0;
-  virtual std::optional<std::string> openUrl(const std::string& url) = 0;
+  // Each fails with the opener's error text.
+  virtual Result<void> openPath(const std::string& path) = 0;
+  virtual Result<void> openUrl(const std::string& url) = 0;
 };
 
 // Runs blocking file-system work off the window thread. Callable from any thread.

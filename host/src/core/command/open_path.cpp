@@ -11,8 +11,9 @@ Outcome openPathExternal(const std::string& path, Opener& opener) {
   if (!isRegularFile(path) && !isFolder(path)) {
     return Outcome::failure(std::string(kNotAFileOrFolderPrefix) + path);
   }
-  if (auto error = opener.openPath(path))
-    return Outcome::failure(std::string(kOpenFailedPrefix) + *error);
+  if (const Result<void> opened = opener.openPath(path); !opened.ok()) {
+    return Outcome::failure(std::string(kOpenFailedPrefix) + opened.error());
+  }
   return Outcome::success(nullptr);
 }
 

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "core/pdf_export/pdf_export_messages.h"
 #include "core/platform/child_process.h"
 #include "core/platform/export_files.h"
 #include "core/platform/os_error.h"
 #include "core/platform/path_text.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
 
 namespace lorvane {
@@ -25,14 +27,27 @@ void PdfExportGuard::release() {
   busy_.store(false);
 }
 
+bool PdfExportGuard::waitUntilFree(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (busy_.load()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 namespace {
 
-// The browser may reach the network and every local file, so the document it prints must
-// not run anything: no script, no handler, no plugin, no frame (whose own page could script),
-// no form and no base that would send its links elsewhere. Images still load.
+// The browser may reach the network and every local file, so the document it prints may
+// load nothing but what printing it needs: its own inline styles, images (local, data: and,
+// since the reader shows them too, remote ones, each only as an image) and data: fonts. No
+// script, handler, plugin, frame, form, stylesheet or font from elsewhere, no media, no
+// fetch, no prefetch, no base that would send its links elsewhere.
 constexpr std::string_view kInertPolicyMeta =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
-    "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "img-src file: data: http: https:; style-src 'unsafe-inline'; font-src data:; "
+    "script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+    "worker-src 'none'; connect-src 'none'; media-src 'none'; manifest-src 'none'; "
     "base-uri 'none'; form-action 'none'\">";
 
 constexpr std::string_view kSelftestPage =
@@ -43,7 +58,7 @@ constexpr std::string_view kSelftestPage =
     "<body><h1>Lorvane PDF 自测</h1><p>导出引擎自检页面。</p></body></html>";
 
 constexpr std::string_view kSelftestOutputName = "lorvane-selftest-export.pdf";
-constexpr std::string_view kScratchPrefix = "lorvane-export-";
+constexpr std::string_view kScratchPrefix = kPdfScratchPrefix;
 constexpr uintmax_t kSmallestPdf = 64;
 
 bool isWhiteSpace(char32_t c) {
@@ -58,13 +73,56 @@ bool isUnreservedUrlByte(unsigned char c) {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
+  return text.size() >= prefix.size() && equalsAsciiFolded(text.substr(0, prefix.size()), prefix);
+}
+
+bool isHtmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Whether a start tag named `name` (lower case) opens at `at`, in any case.
+bool opensTag(std::string_view html, size_t at, std::string_view name) {
+  if (html.size() - at <= name.size() + 1) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (asciiLower(html[at + 1 + i]) != name[i]) return false;
   }
-  return true;
+  const char after = html[at + 1 + name.size()];
+  return isHtmlSpace(after) || after == '/' || after == '>';
+}
+
+// Where the tag that opens at `open` ends (one past its '>'), quotes respected; npos when it
+// never closes.
+size_t tagEnd(std::string_view html, size_t open) {
+  char quote = 0;
+  for (size_t i = open + 1; i < html.size(); ++i) {
+    const char c = html[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Whether a <meta> tag's attributes hold http-equiv="refresh" in any case, quoting or spacing.
+bool isRefreshMeta(std::string_view tag) {
+  const std::string lowered = asciiFolded(tag);
+  size_t at = 0;
+  while ((at = lowered.find("http-equiv", at)) != std::string::npos) {
+    at += 10;
+    size_t i = at;
+    while (i < lowered.size() && isHtmlSpace(lowered[i])) ++i;
+    if (i >= lowered.size() || lowered[i] != '=') continue;
+    ++i;
+    while (i < lowered.size() && isHtmlSpace(lowered[i])) ++i;
+    if (i < lowered.size() && (lowered[i] == '"' || lowered[i] == '\'')) ++i;
+    while (i < lowered.size() && isHtmlSpace(lowered[i])) ++i;
+    if (lowered.compare(i, 7, "refresh") == 0) return true;
+  }
+  return false;
 }
 
 long long millisSinceEpoch() {
@@ -73,38 +131,62 @@ long long millisSinceEpoch() {
   return millis < 0 ? 0 : millis;
 }
 
-// One printing: the scratch folder (temporary HTML and the browser's throwaway profile), the
-// browser run and the checks on its output. The scratch folder is gone when this returns.
+// One printing: the scratch folder (temporary HTML, the browser's throwaway profile and the
+// PDF it prints), the browser run, the checks on its output and the move of the finished
+// file to `target`. The browser never writes the user's file: whatever the chosen path names,
+// only the host puts the PDF there, by the rules of placeFinishedFile. The scratch folder is
+// gone when this returns.
 struct Printing {
-  enum class Result { Printed, TempFileFailed, PrintFailed };
+  enum class Result { Printed, TempFileFailed, PrintFailed, WriteFailed };
   Result result = Result::Printed;
-  // The system's error text for TempFileFailed; the whole message for PrintFailed.
+  // The system's error text for TempFileFailed; the whole message otherwise.
   std::string detail;
 };
 
-Printing printHtml(const std::string& browser, std::string_view html, const std::string& outputPath,
-                   std::chrono::milliseconds timeLimit) {
-  const PrivateFolder scratch = makePrivateFolder(systemTempFolder(), kScratchPrefix);
+std::optional<std::string_view> refusalFor(Placement::Result result) {
+  switch (result) {
+    case Placement::Result::RefusedLink:
+      return kPdfTargetIsLink;
+    case Placement::Result::RefusedNotRegular:
+      return kPdfTargetNotRegular;
+    case Placement::Result::RefusedOpenDocument:
+      return kPdfTargetIsOpenDocument;
+    case Placement::Result::Placed:
+    case Placement::Result::Failed:
+      break;
+  }
+  return std::nullopt;
+}
+
+Printing printHtml(const std::string& browser, std::string_view html, const std::string& target,
+                   const OpenDocumentTest& isOpenDocument, std::chrono::milliseconds timeLimit) {
+  PrivateFolder scratch = makePrivateFolder(systemTempFolder(), kScratchPrefix);
   if (scratch.path.empty())
     return {Printing::Result::TempFileFailed, osErrorText(scratch.systemError)};
   struct RemoveScratch {
-    const std::string& path;
-    ~RemoveScratch() { removeFolderTree(path); }
-  } removeScratch{scratch.path};
+    PrivateFolder& folder;
+    ~RemoveScratch() {
+      // Let go first: on Windows the held lock file could not be removed.
+      folder.lock = FolderLock();
+      removeFolderTree(folder.path);
+    }
+  } removeScratch{scratch};
 
   const std::string htmlPath = joinPath(
       scratch.path, std::string(kScratchPrefix) + std::to_string(millisSinceEpoch()) + ".html");
-  if (int error = writeNewFile(htmlPath, withInertPolicy(html)); error != 0) {
+  if (int error = writeNewFile(htmlPath, withInertPolicy(withoutRefreshAndLinks(html)));
+      error != 0) {
     return {Printing::Result::TempFileFailed, osErrorText(error)};
   }
   const std::string url = fileUrlForPath(resolvedPath(htmlPath).value_or(htmlPath));
   const std::string profile = joinPath(scratch.path, "profile");
+  const std::string printed = joinPath(scratch.path, "printed.pdf");
 
   // The browser's own temporary files go into the scratch folder too, so a browser killed at
   // the bound leaves nothing behind in the shared temporary folder.
-  const ChildRun run = runChildProcess(
-      browser, pdfBrowserArguments(outputPath, profile, url, runningAsAdministrator()), timeLimit,
-      {"TMPDIR=" + scratch.path});
+  const ChildRun run =
+      runChildProcess(browser, pdfBrowserArguments(printed, profile, url, runningAsAdministrator()),
+                      timeLimit, {"TMPDIR=" + scratch.path});
   switch (run.end) {
     case ChildRun::End::StartFailed:
       return {Printing::Result::PrintFailed,
@@ -122,13 +204,39 @@ Printing printHtml(const std::string& browser, std::string_view html, const std:
             pdfBrowserFailed(run.exitCode, isBlankText(said) ? std::string_view() : said)};
   }
   std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(outputPath, error);
+  const uintmax_t size = std::filesystem::file_size(printed, error);
   if (error) {
     return {Printing::Result::PrintFailed,
             std::string(kPdfUnreadableOutputPrefix) + osErrorText(error.value())};
   }
   if (size < kSmallestPdf) return {Printing::Result::PrintFailed, std::string(kPdfInvalidOutput)};
+
+  const Placement placement = placeFinishedFile(printed, target, isOpenDocument);
+  if (const auto refusal = refusalFor(placement.result)) {
+    return {Printing::Result::WriteFailed, std::string(*refusal)};
+  }
+  if (placement.result == Placement::Result::Failed) {
+    return {Printing::Result::WriteFailed,
+            std::string(kPdfWriteFailedPrefix) + osErrorText(placement.systemError)};
+  }
   return {};
+}
+
+// Refuses, before anything is printed, a place the finished file could never go to.
+std::optional<std::string> refusedTarget(const std::string& target,
+                                         const OpenDocumentTest& isOpenDocument) {
+  const TargetFacts facts = inspectTarget(target);
+  if (facts.kind == TargetKind::Link) return std::string(kPdfTargetIsLink);
+  if (facts.kind == TargetKind::Other) {
+    if (facts.systemError != 0) {
+      return std::string(kPdfWriteFailedPrefix) + osErrorText(facts.systemError);
+    }
+    return std::string(kPdfTargetNotRegular);
+  }
+  if (facts.kind == TargetKind::RegularFile && isOpenDocument && isOpenDocument(facts.identity)) {
+    return std::string(kPdfTargetIsOpenDocument);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -152,6 +260,8 @@ bool isBlankText(std::string_view text) {
 }
 
 bool hasPdfExtension(std::string_view path) {
+  // The system would stop at the NUL, so the name checked would not be the file written.
+  if (path.find('\0') != std::string_view::npos) return false;
   const std::string_view name = lastPathComponent(path);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
@@ -179,6 +289,31 @@ std::string fileUrlForPath(std::string_view absolutePath) {
     }
   }
   return url;
+}
+
+std::string withoutRefreshAndLinks(std::string_view html) {
+  std::string out;
+  out.reserve(html.size());
+  size_t copied = 0;
+  size_t at = 0;
+  while ((at = html.find('<', at)) != std::string_view::npos) {
+    const bool isMeta = opensTag(html, at, "meta");
+    const bool isLink = opensTag(html, at, "link");
+    if (!isMeta && !isLink) {
+      ++at;
+      continue;
+    }
+    const size_t end = tagEnd(html, at);
+    // An unclosed tag takes the rest of the document with it, as the parser would.
+    const size_t stop = end == std::string_view::npos ? html.size() : end;
+    if (isLink || isRefreshMeta(html.substr(at, stop - at))) {
+      out.append(html.substr(copied, at - copied));
+      copied = stop;
+    }
+    at = stop;
+  }
+  out.append(html.substr(copied));
+  return out;
 }
 
 std::string withInertPolicy(std::string_view html) {
@@ -218,6 +353,7 @@ std::vector<std::string> pdfBrowserArguments(const std::string& outputPath,
 }
 
 Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath,
+                          const OpenDocumentTest& isOpenDocument,
                           std::chrono::milliseconds timeLimit) {
   if (!PdfExportGuard::tryAcquire()) return Outcome::failure(std::string(kPdfExportBusy));
   struct Release {
@@ -225,6 +361,7 @@ Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath
   } release;
 
   if (isBlankText(html)) return Outcome::failure(std::string(kPdfExportEmpty));
+  // A .pdf name is never one of the Markdown extensions, so no document is taken by name.
   if (!hasPdfExtension(outputPath)) return Outcome::failure(std::string(kPdfOutputNotPdf));
   const std::filesystem::path parent = std::filesystem::path(outputPath).parent_path();
   if (!parent.empty()) {
@@ -235,16 +372,20 @@ Outcome exportMarkdownPdf(const std::string& html, const std::string& outputPath
                               osErrorText(error.value()));
     }
   }
+  if (auto refusal = refusedTarget(outputPath, isOpenDocument)) {
+    return Outcome::failure(std::move(*refusal));
+  }
   const std::optional<std::string> browser = findPdfBrowser();
   if (!browser) return Outcome::failure(std::string(kPdfNoBrowser));
 
-  const Printing printing = printHtml(*browser, html, outputPath, timeLimit);
+  const Printing printing = printHtml(*browser, html, outputPath, isOpenDocument, timeLimit);
   switch (printing.result) {
     case Printing::Result::Printed:
       return Outcome::success(nullptr);
     case Printing::Result::TempFileFailed:
       return Outcome::failure(std::string(kPdfWriteTempFailedPrefix) + printing.detail);
     case Printing::Result::PrintFailed:
+    case Printing::Result::WriteFailed:
       break;
   }
   return Outcome::failure(printing.detail);
@@ -266,13 +407,14 @@ int runPdfSelftest(std::FILE* out, std::FILE* err) {
   if (int error = claimOwnFile(output); error != 0) {
     return fail(kSelftestOutputTaken, output + ": " + osErrorText(error));
   }
-  const Printing printing = printHtml(*browser, kSelftestPage, output, kPdfBrowserTimeLimit);
+  const Printing printing = printHtml(*browser, kSelftestPage, output, {}, kPdfBrowserTimeLimit);
   switch (printing.result) {
     case Printing::Result::Printed:
       break;
     case Printing::Result::TempFileFailed:
       return fail(kSelftestWriteTemp, printing.detail);
     case Printing::Result::PrintFailed:
+    case Printing::Result::WriteFailed:
       return fail(kSelftestPrintFailed, printing.detail);
   }
   std::fprintf(out, "OK: %s\n", output.c_str());

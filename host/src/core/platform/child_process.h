@@ -22,12 +22,17 @@ struct ChildRun {
 };
 
 // Runs `program` (an absolute path, never looked up and never given to a shell) with `args`
-// in a process group of its own, standard input on the null device, in the host's environment
-// with `environmentOverrides` ("NAME=value") replacing or adding variables. Whatever the group
-// still holds when the program ends, or when `timeLimit` passes, is killed. Any thread; blocks
-// the caller for the whole run.
+// in a process group of its own, killed by the system the moment the host dies (on POSIX its
+// parent-death signal; its helpers end once it has), standard input on the null device, in the
+// host's environment with `environmentOverrides` ("NAME=value") replacing or adding variables.
+// Whatever the group still holds when the program ends, or when `timeLimit` passes, is killed. Any
+// thread; blocks the caller for the whole run.
 ChildRun runChildProcess(const std::string& program, const std::vector<std::string>& args,
                          std::chrono::milliseconds timeLimit,
                          const std::vector<std::string>& environmentOverrides = {});
+
+// Kills the process groups of every child running now; each run then ends as if its program
+// had ended. For the host's exit. Any thread.
+void killRunningChildren();
 
 }  // namespace lorvane

@@ -1,7 +1,10 @@
 #include "core/text/text_commands.h"
 
+#include <chrono>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "core/fs/file_kind.h"
@@ -49,8 +52,23 @@ Outcome readTextFile(const std::string& path) {
 Outcome pathMetadata(const std::string& path) {
   if (!pathExists(path)) return Outcome::failure(std::string(kPathMissingPrefix) + path);
   Json result = Json::object();
-  result["is_file"] = isRegularFile(path);
+  const bool file = isRegularFile(path);
+  result["is_file"] = file;
   result["is_dir"] = isFolder(path);
+  // A file's size and last change, so that the page can tell whether what it shows is still
+  // what the file holds; absent when they cannot be read.
+  if (file) {
+    std::error_code error;
+    const std::filesystem::path at = std::filesystem::u8path(path);
+    const auto size = std::filesystem::file_size(at, error);
+    if (!error) result["size"] = static_cast<uint64_t>(size);
+    const auto modified = std::filesystem::last_write_time(at, error);
+    if (!error) {
+      result["modified_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::file_clock::to_sys(modified).time_since_epoch())
+                                  .count();
+    }
+  }
   return Outcome::success(std::move(result));
 }
 

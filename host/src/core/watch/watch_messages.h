@@ -20,6 +20,12 @@ inline constexpr std::string_view kPoisonedLockMessage =
 inline constexpr std::string_view kWorkspaceWatchStoppedPrefix = "目录监听已停止: ";
 inline constexpr std::string_view kDocumentWatchStoppedPrefix = "文件监听已停止: ";
 
+// Written once per notifier to the error output, followed by the folder, ": " and the
+// system's error text, when a folder created below a watched root cannot be watched because
+// a limit of the system is reached: its changes go unreported, though the rest keeps going.
+inline constexpr std::string_view kNewFolderUnwatchedPrefix =
+    "新建的文件夹无法监听（之后不再提示）: ";
+
 inline constexpr std::string_view kWorkspaceChangedEvent = "workspace-fs-changed";
 inline constexpr std::string_view kDocumentChangedEvent = "document-fs-changed";
 

@@ -8,22 +8,22 @@
 namespace lorvane::gtk {
 namespace {
 
-std::optional<std::string> launchDefault(const char* uri) {
+Result<void> launchDefault(const char* uri) {
   GError* raw = nullptr;
-  if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return std::nullopt;
+  if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return Result<void>::success();
   GErrorPtr error(raw);
-  return std::string(error ? error->message : kUnknownOpenerError);
+  return Result<void>::failure(error ? error->message : kUnknownOpenerError);
 }
 
 }  // namespace
 
-std::optional<std::string> GioOpener::openPath(const std::string& path) {
+Result<void> GioOpener::openPath(const std::string& path) {
   GObjectPtr<GFile> file = GObjectPtr<GFile>::adopt(g_file_new_for_path(path.c_str()));
   GCharPtr uri(g_file_get_uri(file.get()));
   return launchDefault(uri.get());
 }
 
-std::optional<std::string> GioOpener::openUrl(const std::string& url) {
+Result<void> GioOpener::openUrl(const std::string& url) {
   return launchDefault(url.c_str());
 }
 

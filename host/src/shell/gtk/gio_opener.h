@@ -8,8 +8,8 @@ namespace lorvane::gtk {
 // links. No shell is involved and no text is ever read as an option. Main thread only.
 class GioOpener final : public Opener {
  public:
-  std::optional<std::string> openPath(const std::string& path) override;
-  std::optional<std::string> openUrl(const std::string& url) override;
+  Result<void> openPath(const std::string& path) override;
+  Result<void> openUrl(const std::string& url) override;
 };
 
 }  // namespace lorvane::gtk

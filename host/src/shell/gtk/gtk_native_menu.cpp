@@ -6,10 +6,19 @@ namespace lorvane::gtk {
 namespace {
 
 constexpr char kPagePrefix[] = "page-";
+constexpr char kChoicePrefix[] = "choice-";
 constexpr char kBarName[] = "lorvane-menubar";
 
 std::string pageActionName(const std::string& id) {
   return kPagePrefix + id;
+}
+
+// The number of check items from `start` on that stand side by side in one section: two or
+// more of them are one choice (theme, line width), shown as radio items.
+size_t checkRunLength(const std::vector<MenuNode>& nodes, size_t start) {
+  size_t end = start;
+  while (end < nodes.size() && nodes[end].kind == MenuNodeKind::kCheck) ++end;
+  return end - start;
 }
 
 std::string gtkAccelerator(const MenuAccelerator& accelerator) {
@@ -35,11 +44,13 @@ std::string cssColor(const MenuColor& color) {
 }  // namespace
 
 GtkNativeMenu::GtkNativeMenu(GtkApplication* application, GtkWindow* window, GtkOverlay* overlay,
-                             WebKitWebView* view, EventEmitter& events)
+                             WebKitWebView* view, EventEmitter& events,
+                             std::function<void(const MenuColor&)> onBackground)
     : application_(application),
       window_(GObjectPtr<GtkWindow>::share(window)),
       view_(view),
       events_(events),
+      onBackground_(std::move(onBackground)),
       bar_(GObjectPtr<GtkWidget>::share(gtk_menu_bar_new())),
       style_(GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new())) {
   GtkWidget* bar = bar_.get();
@@ -111,6 +122,33 @@ void GtkNativeMenu::removePageActions() {
   checkOrder_.clear();
 }
 
+void GtkNativeMenu::onChoiceAction(GSimpleAction*, GVariant* parameter, gpointer self) {
+  // As with check items, the mark moves only when the page says so.
+  if (!parameter || !g_variant_is_of_type(parameter, G_VARIANT_TYPE_STRING)) return;
+  const std::string id = g_variant_get_string(parameter, nullptr);
+  static_cast<GtkNativeMenu*>(self)->events_.emit(kMenuCommandEvent, Json{{"id", id}});
+}
+
+std::string GtkNativeMenu::addChoiceAction(const std::vector<MenuNode>& nodes, size_t start,
+                                           size_t count) {
+  const std::string name = kChoicePrefix + nodes[start].id;
+  std::string chosen;
+  for (size_t i = start; i < start + count; ++i) {
+    if (nodes[i].checked && chosen.empty()) chosen = nodes[i].id;
+  }
+  GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(g_simple_action_new_stateful(
+      name.c_str(), G_VARIANT_TYPE_STRING, g_variant_new_string(chosen.c_str())));
+  g_signal_connect(action.get(), "activate", G_CALLBACK(onChoiceAction), this);
+  g_action_map_add_action(G_ACTION_MAP(window_.get()), G_ACTION(action.get()));
+  pageActions_.push_back(name);
+  for (size_t i = start; i < start + count; ++i) {
+    checkOrder_.push_back(nodes[i].id);
+    checks_.emplace(nodes[i].id,
+                    Check{GObjectPtr<GSimpleAction>::share(action.get()), CheckKind::kChoice});
+  }
+  return name;
+}
+
 void GtkNativeMenu::onPageAction(GSimpleAction* action, GVariant*, gpointer self) {
   // Check items keep their mark until the page says otherwise: the page decides what a
   // choice changes (choosing the current theme changes nothing).
@@ -120,10 +158,14 @@ void GtkNativeMenu::onPageAction(GSimpleAction* action, GVariant*, gpointer self
 
 void GtkNativeMenu::addPageAction(const MenuNode& node) {
   const std::string name = pageActionName(node.id);
+  // GTK sets a submenu's action to true while the submenu is shown, and to false when it
+  // closes; a stateless one makes every such change a GLib critical.
+  const bool stateful = node.kind == MenuNodeKind::kCheck || node.kind == MenuNodeKind::kSubmenu;
   GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(
-      node.kind == MenuNodeKind::kCheck
-          ? g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(node.checked))
-          : g_simple_action_new(name.c_str(), nullptr));
+      stateful ? g_simple_action_new_stateful(
+                     name.c_str(), nullptr,
+                     g_variant_new_boolean(node.kind == MenuNodeKind::kCheck && node.checked))
+               : g_simple_action_new(name.c_str(), nullptr));
   g_simple_action_set_enabled(action.get(), node.enabled);
   if (node.kind != MenuNodeKind::kSubmenu) {
     g_signal_connect(action.get(), "activate", G_CALLBACK(onPageAction), this);
@@ -132,7 +174,7 @@ void GtkNativeMenu::addPageAction(const MenuNode& node) {
   pageActions_.push_back(name);
   if (node.kind == MenuNodeKind::kCheck) {
     checkOrder_.push_back(node.id);
-    checks_.emplace(node.id, std::move(action));
+    checks_.emplace(node.id, Check{std::move(action), CheckKind::kToggle});
   }
 }
 
@@ -145,14 +187,30 @@ void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes)
     }
     section = GObjectPtr<GMenu>::adopt(g_menu_new());
   };
-  for (const MenuNode& node : nodes) {
+  std::string choice;  // the choice action of the run of check items under way
+  size_t choiceLeft = 0;
+  for (size_t index = 0; index < nodes.size(); ++index) {
+    const MenuNode& node = nodes[index];
     if (node.kind == MenuNodeKind::kSeparator) {
       closeSection();
       continue;
     }
+    if (choiceLeft == 0 && node.kind == MenuNodeKind::kCheck) {
+      const size_t run = checkRunLength(nodes, index);
+      if (run >= 2) {
+        choice = addChoiceAction(nodes, index, run);
+        choiceLeft = run;
+      }
+    }
     const std::string label = underscoreMnemonicLabel(node.label);
     GObjectPtr<GMenuItem> item;
-    if (node.kind == MenuNodeKind::kSubmenu) {
+    if (choiceLeft > 0) {
+      --choiceLeft;
+      item = GObjectPtr<GMenuItem>::adopt(g_menu_item_new(label.c_str(), nullptr));
+      const std::string action = "win." + choice;
+      g_menu_item_set_action_and_target_value(item.get(), action.c_str(),
+                                              g_variant_new_string(node.id.c_str()));
+    } else if (node.kind == MenuNodeKind::kSubmenu) {
       GObjectPtr<GMenu> submenu = GObjectPtr<GMenu>::adopt(g_menu_new());
       appendNodes(submenu.get(), node.children);
       item = GObjectPtr<GMenuItem>::adopt(
@@ -175,10 +233,15 @@ void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes)
       g_menu_item_set_attribute(item.get(), "accel", "s", accel.c_str());
       GVariant* action = g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_ACTION,
                                                          G_VARIANT_TYPE_STRING);
+      GVariant* target =
+          g_menu_item_get_attribute_value(item.get(), G_MENU_ATTRIBUTE_TARGET, nullptr);
       if (action) {
-        acceleratedActions_.emplace_back(g_variant_get_string(action, nullptr));
+        GCharPtr detailed(
+            g_action_print_detailed_name(g_variant_get_string(action, nullptr), target));
+        acceleratedActions_.emplace_back(detailed.get());
         g_variant_unref(action);
       }
+      if (target) g_variant_unref(target);
     }
     g_menu_append_item(section.get(), item.get());
   }
@@ -202,6 +265,15 @@ MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
     gtk_application_set_accels_for_action(application_, action.c_str(), kNoAccelerators);
   }
   gtk_menu_shell_bind_model(GTK_MENU_SHELL(bar_.get()), G_MENU_MODEL(model_.get()), nullptr, TRUE);
+  // GTK takes a menu of the bar's sensitivity from nothing the model says; a menu the page
+  // turned off (while a dialog is up) is made insensitive here, so neither a click nor its
+  // mnemonic opens it.
+  GList* items = gtk_container_get_children(GTK_CONTAINER(bar_.get()));
+  size_t index = 0;
+  for (GList* item = items; item && index < description.menus.size(); item = item->next, ++index) {
+    gtk_widget_set_sensitive(GTK_WIDGET(item->data), description.menus[index].enabled);
+  }
+  g_list_free(items);
   return measure();
 }
 
@@ -221,21 +293,33 @@ std::vector<std::string> GtkNativeMenu::setChecked(
   }
   if (!unknown.empty()) return unknown;
   for (const auto& [id, checked] : checks) {
-    GSimpleAction* action = checks_.at(id).get();
-    GVariant* state = g_action_get_state(G_ACTION(action));
-    const bool now = g_variant_get_boolean(state);
-    g_variant_unref(state);
-    if (now != checked) g_simple_action_set_state(action, g_variant_new_boolean(checked));
+    const Check& check = checks_.at(id);
+    GSimpleAction* action = check.action.get();
+    const bool now = isChecked(id, check);
+    if (now == checked) continue;
+    if (check.kind == CheckKind::kToggle) {
+      g_simple_action_set_state(action, g_variant_new_boolean(checked));
+    } else {
+      // Unmarking the chosen item leaves the choice empty; unmarking another changes nothing.
+      g_simple_action_set_state(action, g_variant_new_string(checked ? id.c_str() : ""));
+    }
   }
   return {};
+}
+
+bool GtkNativeMenu::isChecked(const std::string& id, const Check& check) {
+  GVariant* state = g_action_get_state(G_ACTION(check.action.get()));
+  const bool checked = check.kind == CheckKind::kToggle
+                           ? g_variant_get_boolean(state)
+                           : id == g_variant_get_string(state, nullptr);
+  g_variant_unref(state);
+  return checked;
 }
 
 std::vector<std::string> GtkNativeMenu::checkedItems() {
   std::vector<std::string> checked;
   for (const std::string& id : checkOrder_) {
-    GVariant* state = g_action_get_state(G_ACTION(checks_.at(id).get()));
-    if (g_variant_get_boolean(state)) checked.push_back(id);
-    g_variant_unref(state);
+    if (isChecked(id, checks_.at(id))) checked.push_back(id);
   }
   return checked;
 }
@@ -254,9 +338,19 @@ MenuBarSize GtkNativeMenu::place(const MenuBarPlacement& placement) {
       kBarName + " > menuitem { color: " + foreground +
       "; padding: 0 9px; min-height: 0; border: none; box-shadow: none; }\n#" + kBarName +
       " > menuitem:hover { color: " + foreground + "; background-color: alpha(" + foreground +
-      ", 0.12); box-shadow: none; }\n";
+      ", 0.12); box-shadow: none; }\n"
+      // The menus that drop from the bar follow the title bar too, dark themes included; the
+      // bar's are the only menus of this program.
+      "menu, .menu { background-color: " +
+      background + "; color: " + foreground + "; }\nmenu menuitem { color: " + foreground +
+      "; }\nmenu menuitem:hover { background-color: alpha(" + foreground +
+      ", 0.15); color: " + foreground +
+      "; }\nmenu menuitem:disabled, menu menuitem:disabled label { color: alpha(" + foreground +
+      ", 0.45); }\nmenu menuitem accelerator { color: alpha(" + foreground +
+      ", 0.6); }\nmenu separator { background-color: alpha(" + foreground + ", 0.15); }\n";
   gtk_css_provider_load_from_data(style_.get(), css.c_str(), -1, nullptr);
   gtk_widget_set_child_visible(bar, TRUE);
+  if (onBackground_ && placement.background.alpha >= 1) onBackground_(placement.background);
   return measure();
 }
 

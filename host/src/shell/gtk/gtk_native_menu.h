@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ namespace lorvane::gtk {
 // object keeps its own references to both. Main thread only.
 class GtkNativeMenu final : public NativeMenu {
  public:
+  // `onBackground` is told the title bar's background each time the bar is placed.
   GtkNativeMenu(GtkApplication* application, GtkWindow* window, GtkOverlay* overlay,
-                WebKitWebView* view, EventEmitter& events);
+                WebKitWebView* view, EventEmitter& events,
+                std::function<void(const MenuColor&)> onBackground);
   GtkNativeMenu(const GtkNativeMenu&) = delete;
   GtkNativeMenu& operator=(const GtkNativeMenu&) = delete;
   ~GtkNativeMenu() override;
@@ -47,10 +50,23 @@ class GtkNativeMenu final : public NativeMenu {
   void addPageAction(const MenuNode& node);
   static void onPageAction(GSimpleAction* action, GVariant*, gpointer self);
 
+  // A check item on its own toggles a boolean action; check items side by side in one section
+  // are one choice, a string action whose state is the chosen item's id ("" for none).
+  enum class CheckKind { kToggle, kChoice };
+  struct Check {
+    GObjectPtr<GSimpleAction> action;
+    CheckKind kind;
+  };
+  // Adds the choice action of `count` check items from `start` on; answers its name.
+  std::string addChoiceAction(const std::vector<MenuNode>& nodes, size_t start, size_t count);
+  static void onChoiceAction(GSimpleAction*, GVariant* parameter, gpointer self);
+  static bool isChecked(const std::string& id, const Check& check);
+
   GtkApplication* application_;
   GObjectPtr<GtkWindow> window_;
   WebKitWebView* view_;
   EventEmitter& events_;
+  std::function<void(const MenuColor&)> onBackground_;
   GObjectPtr<GtkWidget> bar_;
   GObjectPtr<GtkCssProvider> style_;
   GObjectPtr<GMenu> model_;
@@ -58,7 +74,7 @@ class GtkNativeMenu final : public NativeMenu {
   // The detailed actions ("win.…") of the items that show a key.
   std::vector<std::string> acceleratedActions_;
   // The check items of the installed menu, by id, in menu order.
-  std::map<std::string, GObjectPtr<GSimpleAction>> checks_;
+  std::map<std::string, Check> checks_;
   std::vector<std::string> checkOrder_;
 };
 

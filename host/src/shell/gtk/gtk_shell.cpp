@@ -1,8 +1,11 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,9 @@
 #include "core/command/command_router.h"
 #include "core/command/launch_file_state.h"
 #include "core/command/thread_pool.h"
+#include "core/pdf_export/pdf_export.h"
+#include "core/platform/child_process.h"
+#include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
 #include "shell/app_version.h"
@@ -29,6 +35,7 @@
 #include "shell/gtk/page_schemes.h"
 #include "shell/gtk/render_node.h"
 #include "shell/gtk/window_icon.h"
+#include "shell/gtk/window_memory.h"
 #include "shell/page_origin.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_messages.h"
@@ -38,9 +45,22 @@
 namespace lorvane::gtk {
 namespace {
 
-bool automationRequested() {
-  const char* value = std::getenv("LORVANE_AUTOMATION");
+bool switchedOn(const char* variable) {
+  const char* value = std::getenv(variable);
   return value && std::strcmp(value, "1") == 0;
+}
+
+bool automationRequested() {
+  return switchedOn("LORVANE_AUTOMATION");
+}
+
+// Under automation each start is its own program, so tests run side by side; a test of the
+// one-window behaviour asks for it back.
+GApplicationFlags applicationFlags() {
+  if (automationRequested() && !switchedOn("LORVANE_SINGLE_INSTANCE")) {
+    return G_APPLICATION_NON_UNIQUE;
+  }
+  return G_APPLICATION_HANDLES_OPEN;
 }
 
 // Local storage survives restarts only with explicit data and cache folders.
@@ -121,7 +141,8 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
   // Only a click by the user may reach the default browser; a document cannot open one.
   if (verdict == NavigationVerdict::OpenExternally &&
       webkit_navigation_action_is_user_gesture(action)) {
-    static_cast<PolicyContext*>(data)->opener->openUrl(uri);
+    // A click has no one to tell of a failure, as before.
+    (void)static_cast<PolicyContext*>(data)->opener->openUrl(uri);
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -183,8 +204,14 @@ class Shell {
         policy_{&opener_},
         dialogs_(window_.window()),
         drops_(GTK_WIDGET(view_.get()), events_),
-        menu_(application, window_.window(), window_.overlay(), view_.get(), events_),
-        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_}),
+        menu_(application, window_.window(), window_.overlay(), view_.get(), events_,
+              [this](const MenuColor& background) {
+                memory_.setBackground({background.red, background.green, background.blue});
+              }),
+        // Like the pool: a search under way when the loop ends goes on with the process.
+        searches_(*new WorkspaceSearches(events_)),
+        router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_,
+                 openedDocuments_, &searches_}),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
             update::updateSettings(), events_,
@@ -202,6 +229,12 @@ class Shell {
     g_signal_connect(view, "create",
                      G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
                                     gpointer) -> GtkWidget* { return nullptr; }),
+                     nullptr);
+    // WebKit's own menu offers Back, Reload and the like, which would throw the page's tabs
+    // away; the page draws its own menu on the contextmenu event instead.
+    g_signal_connect(view, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
                      nullptr);
     // The automation driver closes its session this way; it does not wait on the page.
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
@@ -222,11 +255,22 @@ class Shell {
     launchFile_.store(commandLine.launchFile);
     launchFile_.readAhead(pool_);
 
+    // Before the first frame: the size and place it had, in the colour the page last showed.
+    memory_.attach(window, view);
     webkit_web_view_load_uri(view, identity::kPageEntry);
     window_.present();
 
     setWindowIcon(window);
   }
+
+  // Another start of the program handed over its files or folders: the page takes them as it
+  // takes a drop (files in tabs, folders as workspace roots), and the window comes forward.
+  void openPaths(const std::vector<std::string>& paths) {
+    if (!paths.empty()) events_.emit(kWindowFileDropEvent, fileDropPayload(paths));
+    window_.present();
+  }
+
+  void bringForward() { window_.present(); }
 
  private:
   bool automation_;
@@ -237,6 +281,7 @@ class Shell {
   ThreadPool& pool_;
   PageEventEmitter& events_;
   GioOpener opener_;
+  WindowMemory memory_;
   MainWindow window_;
   PolicyContext policy_;
   GtkDialogs dialogs_;
@@ -245,6 +290,8 @@ class Shell {
   LaunchFileState launchFile_;
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
+  OpenedDocuments openedDocuments_;
+  WorkspaceSearches& searches_;
   CommandRouter router_;
   update::UpdaterService& updater_;
   ShellBridge bridge_;
@@ -260,7 +307,11 @@ struct Activation {
 
 void activate(GtkApplication* application, gpointer data) {
   auto* activation = static_cast<Activation*>(data);
-  if (activation->shell) return;
+  // A second start without a file asks the running window to come forward.
+  if (activation->shell) {
+    activation->shell->bringForward();
+    return;
+  }
   // Nothing may be thrown through GLib's frames: the failure is carried out of the loop.
   try {
     activation->shell =
@@ -269,6 +320,33 @@ void activate(GtkApplication* application, gpointer data) {
     activation->error = error.what();
     g_application_quit(G_APPLICATION(application));
   }
+}
+
+void open(GtkApplication*, GFile** files, gint count, gchar*, gpointer data) {
+  auto* activation = static_cast<Activation*>(data);
+  if (!activation->shell) return;
+  std::vector<std::string> paths;
+  for (gint i = 0; i < count; ++i) {
+    // A location without a local path (a web address) is no file the reader can show.
+    if (GCharPtr path{g_file_get_path(files[i])}) paths.emplace_back(path.get());
+  }
+  activation->shell->openPaths(paths);
+}
+
+// Hands this start's file or folder, or else a request to come forward, to the program that
+// already shows a window. Answers whether it was delivered.
+bool handOver(GApplication* application, const CommandLine& commandLine) {
+  if (commandLine.launchFile) {
+    // Resolved against this process's folder, which the running program does not share.
+    GObjectPtr<GFile> file =
+        GObjectPtr<GFile>::adopt(g_file_new_for_commandline_arg(commandLine.launchFile->c_str()));
+    GFile* files[] = {file.get()};
+    g_application_open(application, files, 1, "");
+  } else {
+    g_application_activate(application);
+  }
+  GDBusConnection* bus = g_application_get_dbus_connection(application);
+  return bus && g_dbus_connection_flush_sync(bus, nullptr, nullptr);
 }
 
 }  // namespace
@@ -283,13 +361,40 @@ int runShell(const CommandLine& commandLine) {
   }
   g_set_application_name(identity::kProductName);
 
-  // Not unique: each start opens its own window, and several programs run side by side.
+  // One window per user: a later start hands its file to the first one's window and ends.
   GObjectPtr<GtkApplication> application = GObjectPtr<GtkApplication>::adopt(
-      gtk_application_new(identity::kIdentifier, G_APPLICATION_NON_UNIQUE));
+      gtk_application_new(identity::kIdentifier, applicationFlags()));
+  GError* registerError = nullptr;
+  if (!g_application_register(G_APPLICATION(application.get()), nullptr, &registerError)) {
+    // Without the session bus there is no other window to find: this one opens its own.
+    std::fprintf(stderr, "lorvane: %s\n", registerError->message);
+    g_error_free(registerError);
+    application = GObjectPtr<GtkApplication>::adopt(
+        gtk_application_new(identity::kIdentifier, G_APPLICATION_NON_UNIQUE));
+  } else if (g_application_get_is_remote(G_APPLICATION(application.get()))) {
+    if (handOver(G_APPLICATION(application.get()), commandLine)) return 0;
+    throw ShellStartError(kHandOverFailed);
+  }
   Activation activation{commandLine, nullptr, std::nullopt, std::nullopt};
   g_signal_connect(application.get(), "activate", G_CALLBACK(activate), &activation);
+  g_signal_connect(application.get(), "open", G_CALLBACK(open), &activation);
   // The command line has been read already; GApplication is given none of it.
+  // Asked to end by a signal, the program ends as when its window closes, so that what it
+  // started goes with it.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        +[](gpointer app) -> gboolean {
+          g_application_quit(G_APPLICATION(app));
+          return G_SOURCE_CONTINUE;
+        },
+        application.get());
+  }
   const int status = g_application_run(G_APPLICATION(application.get()), 0, nullptr);
+  // A browser still printing is killed, and the export it served gets to remove its scratch
+  // folder before the process ends.
+  killRunningChildren();
+  PdfExportGuard::waitUntilFree(std::chrono::seconds(5));
   activation.shell.reset();
   if (activation.error) throw ShellStartError(*activation.error);
   if (activation.restart) {

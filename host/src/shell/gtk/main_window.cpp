@@ -218,10 +218,6 @@ void MainWindow::present() {
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
-std::string MainWindow::title() {
-  const char* text = gtk_window_get_title(window_.get());
-  return text ? text : "";
-}
 bool MainWindow::isMaximized() {
   return gtk_window_is_maximized(window_.get());
 }
@@ -230,9 +226,6 @@ bool MainWindow::isMinimized() {
 }
 bool MainWindow::isFullscreen() {
   return hasState(state_, GDK_WINDOW_STATE_FULLSCREEN);
-}
-bool MainWindow::isFocused() {
-  return gtk_window_is_active(window_.get());
 }
 bool MainWindow::isVisible() {
   return gtk_widget_get_visible(GTK_WIDGET(window_.get()));
@@ -244,27 +237,14 @@ WindowControl::Size MainWindow::innerSize() {
           gtk_widget_get_allocated_height(GTK_WIDGET(window_.get())) * scale};
 }
 
-WindowControl::Size MainWindow::outerSize() {
-  int width = 0, height = 0;
-  gtk_window_get_size(window_.get(), &width, &height);
-  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
-  return {width * scale, height * scale};
-}
-
-WindowControl::Position MainWindow::outerPosition() {
+WindowControl::Position MainWindow::innerPosition() {
+  // The toplevel's own surface is the content; a frame the window manager draws is outside it.
   int x = 0, y = 0;
-  gtk_window_get_position(window_.get(), &x, &y);
-  return {x, y};
-}
-
-double MainWindow::scaleFactor() {
-  return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
-}
-
-std::string MainWindow::theme() {
-  gboolean dark = FALSE;
-  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
-  return dark ? "dark" : "light";
+  if (GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_.get()))) {
+    gdk_window_get_origin(surface, &x, &y);
+  }
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
+  return {x * scale, y * scale};
 }
 
 void MainWindow::setTitle(const std::string& title) {
@@ -310,17 +290,6 @@ void MainWindow::setCloseIntercepted(bool intercepted) {
     g_source_remove(closeDeadline_);
     closeDeadline_ = 0;
     destroy();
-  }
-}
-
-void MainWindow::toggleDevtools() {
-  WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  if (!webkit_settings_get_enable_developer_extras(settings)) return;
-  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
-  if (webkit_web_inspector_is_attached(inspector)) {
-    webkit_web_inspector_close(inspector);
-  } else {
-    webkit_web_inspector_show(inspector);
   }
 }
 

@@ -32,17 +32,12 @@ class MainWindow final : public WindowControl {
   GtkOverlay* overlay() const { return overlay_; }
   void present();
 
-  std::string title() override;
   bool isMaximized() override;
   bool isMinimized() override;
   bool isFullscreen() override;
-  bool isFocused() override;
   bool isVisible() override;
   Size innerSize() override;
-  Size outerSize() override;
-  Position outerPosition() override;
-  double scaleFactor() override;
-  std::string theme() override;
+  Position innerPosition() override;
   void setTitle(const std::string& title) override;
   void minimize() override;
   void toggleMaximize() override;
@@ -51,7 +46,6 @@ class MainWindow final : public WindowControl {
   void close() override;
   void destroy() override;
   void setCloseIntercepted(bool intercepted) override;
-  void toggleDevtools() override;
 
  private:
   WindowState currentState();

@@ -5,6 +5,7 @@
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_thread.h"
 #include "shell/json_depth.h"
+#include "shell/page_message.h"
 #include "shell/page_origin.h"
 #include "shell/page_text.h"
 #include "shell/shell_messages.h"
@@ -86,13 +87,25 @@ void PageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   }
   try {
     GCharPtr text(jsc_value_to_json(message, 0));
-    // Refused before parsing: the parse and the copy of the arguments recurse per level.
-    // One level more for the envelope around the arguments.
-    if (text && nestsDeeperThan(text.get(), kMaxArgumentDepth + 1)) {
-      pending->answer(Outcome::failure(std::string(kMessageTooDeep)), Form::Value);
-      return;
+    // Refused before parsing: the parse and the copy of the arguments recurse per level, and
+    // a huge message would hold the window while it is built. One level more for the
+    // envelope around the arguments.
+    const std::string_view json = text ? std::string_view(text.get()) : std::string_view();
+    switch (
+        measureMessage(json, {kMaxPageMessageBytes, kMaxArgumentDepth + 1, kMaxKeysPerObject})) {
+      case MessageShape::Within:
+        break;
+      case MessageShape::TooLarge:
+        pending->answer(Outcome::failure(std::string(kMessageTooLarge)), Form::Value);
+        return;
+      case MessageShape::TooDeep:
+        pending->answer(Outcome::failure(std::string(kMessageTooDeep)), Form::Value);
+        return;
+      case MessageShape::TooManyKeys:
+        pending->answer(Outcome::failure(std::string(kMessageTooManyKeys)), Form::Value);
+        return;
     }
-    const Json request = text ? Json::parse(text.get(), nullptr, false) : Json();
+    const Json request = parseMessage(json).value_or(Json());
     if (!request.is_object()) {
       pending->answer(Outcome::failure(std::string(kInvalidMessage)), Form::Value);
       return;

@@ -133,19 +133,16 @@ void initialiseHttp() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-std::variant<std::string, std::string> fetchText(const std::string& url,
-                                                 const TransferLimits& limits) {
+Result<std::string> fetchText(const std::string& url, const TransferLimits& limits) {
   std::string body;
   Sink sink;
   sink.text = &body;
   CurlPtr curl = configured(url, limits, sink);
-  if (!curl)
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  std::string(kNetworkFailedPrefix));
+  if (!curl) return Result<std::string>::failure(std::string(kNetworkFailedPrefix));
   if (auto failure = perform(curl.get(), sink, kManifestWhat)) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>, std::move(*failure));
+    return Result<std::string>::failure(std::move(*failure));
   }
-  return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(body));
+  return Result<std::string>::success(std::move(body));
 }
 
 std::optional<std::string> downloadToFile(const std::string& url, int fd,

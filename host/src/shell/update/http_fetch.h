@@ -4,7 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "core/result.h"
 
 namespace lorvane::update {
 
@@ -21,8 +22,7 @@ struct TransferLimits {
 
 // Fetches a small text whole. Certificates are checked; redirects are followed, to https
 // only. Answers the body or the message. Blocking; any thread except the main one.
-std::variant<std::string, std::string> fetchText(const std::string& url,
-                                                 const TransferLimits& limits);
+Result<std::string> fetchText(const std::string& url, const TransferLimits& limits);
 
 struct DownloadListener {
   // Once, when the body starts (or ends empty): its length when the server gave one.

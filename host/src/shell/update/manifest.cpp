@@ -27,18 +27,20 @@ std::string_view platformKey() {
 #endif
 }
 
-std::variant<ManifestEntry, std::string> parseManifest(std::string_view text,
-                                                       std::string_view platform) {
+Result<ManifestEntry> parseManifest(std::string_view text, std::string_view platform) {
+  const auto fail = [](std::string message) {
+    return Result<ManifestEntry>::failure(std::move(message));
+  };
   // A real manifest nests three levels; building and freeing a deep one recurses per level.
-  if (nestsDeeperThan(text, kMaxArgumentDepth)) return std::string(kManifestNotJson);
+  if (nestsDeeperThan(text, kMaxArgumentDepth)) return fail(std::string(kManifestNotJson));
   const Json manifest = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (manifest.is_discarded()) return std::string(kManifestNotJson);
-  if (!manifest.is_object()) return std::string(kManifestNotObject);
+  if (manifest.is_discarded()) return fail(std::string(kManifestNotJson));
+  if (!manifest.is_object()) return fail(std::string(kManifestNotObject));
 
   const Json* version = stringField(manifest, "version");
-  if (!version) return manifestFieldMissing("version");
+  if (!version) return fail(manifestFieldMissing("version"));
   if (!parseVersion(version->get_ref<const std::string&>())) {
-    return manifestVersionInvalid(version->get_ref<const std::string&>());
+    return fail(manifestVersionInvalid(version->get_ref<const std::string&>()));
   }
   ManifestEntry entry;
   entry.version = version->get<std::string>();
@@ -46,19 +48,19 @@ std::variant<ManifestEntry, std::string> parseManifest(std::string_view text,
 
   const auto platforms = manifest.find("platforms");
   if (platforms == manifest.end() || !platforms->is_object()) {
-    return manifestFieldMissing("platforms");
+    return fail(manifestFieldMissing("platforms"));
   }
   const auto mine = platforms->find(std::string(platform));
-  if (mine == platforms->end() || !mine->is_object()) return manifestNoPlatform(platform);
+  if (mine == platforms->end() || !mine->is_object()) return fail(manifestNoPlatform(platform));
   const Json* url = stringField(*mine, "url");
-  if (!url) return manifestFieldMissing("platforms." + std::string(platform) + ".url");
+  if (!url) return fail(manifestFieldMissing("platforms." + std::string(platform) + ".url"));
   const Json* signature = stringField(*mine, "signature");
   if (!signature) {
-    return manifestFieldMissing("platforms." + std::string(platform) + ".signature");
+    return fail(manifestFieldMissing("platforms." + std::string(platform) + ".signature"));
   }
   entry.url = url->get<std::string>();
   entry.signature = signature->get<std::string>();
-  return entry;
+  return Result<ManifestEntry>::success(std::move(entry));
 }
 
 }  // namespace lorvane::update

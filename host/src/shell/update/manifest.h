@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/result.h"
 
 namespace lorvane::update {
 
@@ -20,7 +21,6 @@ std::string_view platformKey();
 
 // Answers the entry for `platform`, or the message that says what is wrong with the text.
 // Whether the version is newer is the caller's question; the version only has to be one.
-std::variant<ManifestEntry, std::string> parseManifest(std::string_view text,
-                                                       std::string_view platform);
+Result<ManifestEntry> parseManifest(std::string_view text, std::string_view platform);
 
 }  // namespace lorvane::update

@@ -75,8 +75,8 @@ std::optional<PublicKey> parsePublicKey(std::string_view text) {
   return key;
 }
 
-std::variant<Signature, std::string> parseSignature(std::string_view text) {
-  const std::string malformed(kSignatureMalformed);
+Result<Signature> parseSignature(std::string_view text) {
+  const auto malformed = Result<Signature>::failure(std::string(kSignatureMalformed));
   const auto file = decodeOuter(text);
   if (!file) return malformed;
   const auto fileLines = lines(*file);
@@ -86,7 +86,8 @@ std::variant<Signature, std::string> parseSignature(std::string_view text) {
   }
   const auto raw = base64(fileLines[1], nullptr);
   if (!raw || raw->size() != 74) return malformed;
-  if ((*raw)[0] == 'E' && (*raw)[1] == 'd') return std::string(kSignatureLegacy);
+  if ((*raw)[0] == 'E' && (*raw)[1] == 'd')
+    return Result<Signature>::failure(std::string(kSignatureLegacy));
   if ((*raw)[0] != 'E' || (*raw)[1] != 'D') return malformed;
   const auto global = base64(fileLines[3], nullptr);
   if (!global || global->size() != 64) return malformed;
@@ -95,25 +96,24 @@ std::variant<Signature, std::string> parseSignature(std::string_view text) {
   std::memcpy(signature.signature.data(), raw->data() + 10, 64);
   signature.trustedComment = std::string(fileLines[2].substr(kTrusted.size()));
   std::memcpy(signature.globalSignature.data(), global->data(), 64);
-  return signature;
+  return Result<Signature>::success(std::move(signature));
 }
 
-std::optional<std::string> verifyDigest(const PublicKey& key, const Signature& signature,
-                                        const Digest& digest) {
-  if (!sodiumReady()) return std::string(kPublicKeyInvalid);
-  if (signature.keyId != key.keyId) return std::string(kSignatureOtherKey);
+Result<void> verifyDigest(const PublicKey& key, const Signature& signature, const Digest& digest) {
+  if (!sodiumReady()) return Result<void>::failure(std::string(kPublicKeyInvalid));
+  if (signature.keyId != key.keyId) return Result<void>::failure(std::string(kSignatureOtherKey));
   if (crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(),
                                   key.key.data()) != 0) {
-    return std::string(kSignatureMismatch);
+    return Result<void>::failure(std::string(kSignatureMismatch));
   }
   // The trusted comment is signed together with the signature it follows.
   std::vector<std::uint8_t> global(signature.signature.begin(), signature.signature.end());
   global.insert(global.end(), signature.trustedComment.begin(), signature.trustedComment.end());
   if (crypto_sign_verify_detached(signature.globalSignature.data(), global.data(), global.size(),
                                   key.key.data()) != 0) {
-    return std::string(kTrustedCommentMismatch);
+    return Result<void>::failure(std::string(kTrustedCommentMismatch));
   }
-  return std::nullopt;
+  return Result<void>::success();
 }
 
 Blake2b512::Blake2b512() {

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/result.h"
 
 namespace lorvane::update {
 
@@ -37,11 +38,10 @@ std::optional<PublicKey> parsePublicKey(std::string_view text);
 
 // `text` is the base64 of a minisign signature file (the form the manifest carries). Answers
 // the signature or the message that says why it is not one.
-std::variant<Signature, std::string> parseSignature(std::string_view text);
+Result<Signature> parseSignature(std::string_view text);
 
 // Nothing when `signature` by `key` covers `digest` and its trusted comment, else the message.
-std::optional<std::string> verifyDigest(const PublicKey& key, const Signature& signature,
-                                        const Digest& digest);
+Result<void> verifyDigest(const PublicKey& key, const Signature& signature, const Digest& digest);
 
 // BLAKE2b-512 over data fed in pieces.
 class Blake2b512 {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 #include <utility>
-#include <variant>
 
+#include "core/platform/export_files.h"
 #include "shell/update/install.h"
 #include "shell/update/manifest.h"
 #include "shell/update/minisign.h"
@@ -24,6 +24,8 @@ struct UpdaterService::Pending {
   ManifestEntry entry;
   // A private folder holding the package; empty until the first download.
   std::string folder;
+  // Says the folder is in use, so a start of the program meanwhile does not sweep it.
+  FolderLock folderLock;
   std::string package;
   bool busy = false;
   bool downloaded = false;
@@ -32,6 +34,7 @@ struct UpdaterService::Pending {
   void removeFiles() {
     if (folder.empty()) return;
     std::error_code ignored;
+    folderLock = FolderLock();
     std::filesystem::remove_all(folder, ignored);
     folder.clear();
     package.clear();
@@ -50,15 +53,15 @@ std::string tempRoot() {
   return tmp && *tmp == '/' ? std::string(tmp) : std::string("/tmp");
 }
 
-std::optional<std::string> verifyPackage(const std::string& publicKey, const std::string& path,
-                                         const std::string& signatureText) {
+Result<void> verifyPackage(const std::string& publicKey, const std::string& path,
+                           const std::string& signatureText) {
   const auto key = parsePublicKey(publicKey);
-  if (!key) return std::string(kPublicKeyInvalid);
-  auto signature = parseSignature(signatureText);
-  if (const auto* failure = std::get_if<std::string>(&signature)) return *failure;
+  if (!key) return Result<void>::failure(std::string(kPublicKeyInvalid));
+  const Result<Signature> signature = parseSignature(signatureText);
+  if (!signature.ok()) return Result<void>::failure(signature.error());
   const auto digest = digestOfFile(path);
-  if (!digest) return std::string(kDiskFailedPrefix) + std::strerror(errno);
-  return verifyDigest(*key, std::get<Signature>(signature), *digest);
+  if (!digest) return Result<void>::failure(std::string(kDiskFailedPrefix) + std::strerror(errno));
+  return verifyDigest(*key, signature.value(), *digest);
 }
 
 }  // namespace
@@ -80,17 +83,17 @@ void UpdaterService::check(Done done) {
       answer(std::move(done), Outcome::failure(packageUrlNotAllowed(settings_.endpoint)));
       return;
     }
-    auto fetched = fetchText(settings_.endpoint, settings_.manifestLimits);
-    if (fetched.index() == 1) {
-      answer(std::move(done), Outcome::failure(std::get<1>(std::move(fetched))));
+    const Result<std::string> fetched = fetchText(settings_.endpoint, settings_.manifestLimits);
+    if (!fetched.ok()) {
+      answer(std::move(done), Outcome::failure(fetched.error()));
       return;
     }
-    auto parsed = parseManifest(std::get<0>(fetched), settings_.platform);
-    if (auto* failure = std::get_if<std::string>(&parsed)) {
-      answer(std::move(done), Outcome::failure(std::move(*failure)));
+    Result<ManifestEntry> parsed = parseManifest(fetched.value(), settings_.platform);
+    if (!parsed.ok()) {
+      answer(std::move(done), Outcome::failure(parsed.error()));
       return;
     }
-    ManifestEntry entry = std::get<ManifestEntry>(std::move(parsed));
+    ManifestEntry entry = std::move(parsed).value();
     const auto offered = parseVersion(entry.version);
     const auto current = parseVersion(settings_.currentVersion);
     if (!offered || !current || compareVersions(*offered, *current) <= 0) {
@@ -163,6 +166,7 @@ void UpdaterService::runDownload(std::uint64_t handle, const std::shared_ptr<Pen
   std::string folder = tempRoot() + "/lorvane-update-XXXXXX";
   if (!mkdtemp(folder.data())) return fail(std::string(kDiskFailedPrefix) + std::strerror(errno));
   pending->folder = folder;
+  pending->folderLock = lockFolder(folder);
   pending->package = folder + "/package.deb";
   const int fd =
       ::open(pending->package.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -193,9 +197,10 @@ void UpdaterService::runDownload(std::uint64_t handle, const std::shared_ptr<Pen
   if (failure) return fail(std::move(*failure));
   events_.emit(kDownloadEvent, Json{{"handle", handle}, {"event", "finished"}});
 
-  if (auto refused =
-          verifyPackage(settings_.publicKey, pending->package, pending->entry.signature)) {
-    return fail(std::move(*refused));
+  if (const Result<void> verified =
+          verifyPackage(settings_.publicKey, pending->package, pending->entry.signature);
+      !verified.ok()) {
+    return fail(verified.error());
   }
   pending->downloaded = true;
   release(pending);
@@ -212,8 +217,10 @@ void UpdaterService::install(std::uint64_t handle, Done done) {
 
 void UpdaterService::runInstall(const std::shared_ptr<Pending>& pending, Done done) {
   // Checked again: the package is installed only as it was when its signature verified.
-  std::optional<std::string> failure =
+  const Result<void> verified =
       verifyPackage(settings_.publicKey, pending->package, pending->entry.signature);
+  std::optional<std::string> failure;
+  if (!verified.ok()) failure = verified.error();
   const std::string program = runningProgramPath();
   if (!failure && program.empty()) failure = std::string(kInstallFailedPrefix) + "/proc/self/exe";
   if (!failure) failure = installPackage(pending->package, program);

@@ -20,11 +20,14 @@ namespace {
 struct RecordingOpener : Opener {
   std::vector<std::string> opened;
   std::optional<std::string> failWith;
-  std::optional<std::string> openPath(const std::string& path) override {
-    opened.push_back(path);
-    return failWith;
+  Result<void> answer() const {
+    return failWith ? Result<void>::failure(*failWith) : Result<void>::success();
   }
-  std::optional<std::string> openUrl(const std::string&) override { return failWith; }
+  Result<void> openPath(const std::string& path) override {
+    opened.push_back(path);
+    return answer();
+  }
+  Result<void> openUrl(const std::string&) override { return answer(); }
 };
 
 struct RecordingEmitter : EventEmitter {
@@ -61,7 +64,8 @@ class CommandRouterTest : public testing::Test {
   RecordingOpener opener;
   RecordingEmitter events;
   DeferredPool pool;
-  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool}};
+  OpenedDocuments opened;
+  CommandRouter router{{launch, workspaceWatch, documentWatch, opener, events, pool, opened}};
 };
 
 struct Rejection {
@@ -86,6 +90,58 @@ TEST_F(CommandRouterTest, RejectsUnknownNamesAndBadArgumentsBeforeAnyBodyRuns) {
       {"sync_workspace_watch", Json::object(), "命令 sync_workspace_watch 缺少参数 roots"},
       {"export_markdown_pdf", Json::object({{"html", "<p>"}}),
        "命令 export_markdown_pdf 缺少参数 outputPath"},
+  };
+  for (const Rejection& c : cases) {
+    auto answer = call(c.name, c.args);
+    ASSERT_TRUE(answer) << c.name;
+    EXPECT_FALSE(answer->ok()) << c.name;
+    EXPECT_EQ(answer->error(), c.message) << c.name;
+  }
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+// The system reads a path only up to its first NUL, so "a.md\0.pdf" checked as a PDF name
+// would be written as a.md: every path and path list is refused before a body runs.
+TEST_F(CommandRouterTest, RefusesEveryPathHoldingANul) {
+  const std::string nul("doc.md\0.pdf", 11);
+  const Json list = Json::array({"fine", nul});
+  const std::vector<Rejection> cases = {
+      {"scan_workspace_root",
+       {{"root", nul}},
+       "命令 scan_workspace_root 的参数 root 含有 NUL 字符，不是有效路径"},
+      {"list_workspace_dir",
+       {{"path", nul}},
+       "命令 list_workspace_dir 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"probe_workspace_subdirs",
+       {{"parent", nul}, {"subdirs", Json::array()}},
+       "命令 probe_workspace_subdirs 的参数 parent 含有 NUL 字符，不是有效路径"},
+      {"probe_workspace_subdirs",
+       {{"parent", "/"}, {"subdirs", list}},
+       "命令 probe_workspace_subdirs 的参数 subdirs 含有 NUL 字符，不是有效路径"},
+      {"find_first_markdown",
+       {{"root", nul}},
+       "命令 find_first_markdown 的参数 root 含有 NUL 字符，不是有效路径"},
+      {"export_markdown_pdf",
+       {{"html", "<p>x</p>"}, {"outputPath", nul}},
+       "命令 export_markdown_pdf 的参数 outputPath 含有 NUL 字符，不是有效路径"},
+      {"read_text_file",
+       {{"path", nul}},
+       "命令 read_text_file 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"sync_workspace_watch",
+       {{"roots", list}},
+       "命令 sync_workspace_watch 的参数 roots 含有 NUL 字符，不是有效路径"},
+      {"sync_document_watch",
+       {{"paths", list}},
+       "命令 sync_document_watch 的参数 paths 含有 NUL 字符，不是有效路径"},
+      {"open_path_external",
+       {{"path", nul}},
+       "命令 open_path_external 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"path_metadata",
+       {{"path", nul}},
+       "命令 path_metadata 的参数 path 含有 NUL 字符，不是有效路径"},
+      {"list_markdown_files",
+       {{"root", nul}},
+       "命令 list_markdown_files 的参数 root 含有 NUL 字符，不是有效路径"},
   };
   for (const Rejection& c : cases) {
     auto answer = call(c.name, c.args);
@@ -213,7 +269,7 @@ TEST_F(CommandRouterTest, ATaskThatCannotRunAnswersItsFailurePrefixAndWhatWasThr
       throw 42;
     }
   } refusing;
-  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing}};
+  CommandRouter failing{{launch, workspaceWatch, documentWatch, opener, events, refusing, opened}};
   const std::vector<Rejection> cases = {
       {"scan_workspace_root", {{"root", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
       {"list_workspace_dir", {{"path", "/"}}, "扫描任务失败: 后台任务异常终止（no threads）"},
@@ -275,6 +331,23 @@ TEST_F(CommandRouterTest, OpenPathExternalRefusesWhatIsNeitherFileNorFolder) {
   EXPECT_EQ(call("open_path_external", {{"path", device}})->error(),
             "不是有效文件或文件夹: " + device);
   EXPECT_TRUE(opener.opened.empty());
+}
+
+}  // namespace
+}  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// An export refuses to replace a document the page has read, by whatever name it is given.
+TEST_F(CommandRouterTest, RemembersEachFileWhoseTextThePageWasGiven) {
+  testing_support::ScratchTree tree;
+  const std::string read = tree.file("read.pdf", "text");
+  const std::string unread = tree.file("unread.pdf", "text");
+  ASSERT_TRUE(call("read_text_file", {{"path", tree.path("./read.pdf")}})->ok());
+  EXPECT_FALSE(call("read_text_file", {{"path", tree.path("missing.md")}})->ok());
+  EXPECT_TRUE(opened.contains(*fileIdentity(read)));
+  EXPECT_FALSE(opened.contains(*fileIdentity(unread)));
 }
 
 }  // namespace

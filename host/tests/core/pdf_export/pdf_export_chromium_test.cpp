@@ -122,7 +122,7 @@ TEST(PdfExportChromium, NothingInTheDocumentRunsWhileImagesStillLoad) {
       "/from-body')\">\n"
       "</body></html>\n";
   const std::string output = tree.path("hostile.pdf");
-  const Outcome outcome = exportMarkdownPdf(html, output);
+  const Outcome outcome = exportMarkdownPdf(html, output, {});
   ASSERT_TRUE(outcome.ok()) << outcome.error();
 
   const std::string text = commandOutput("pdftotext '" + output + "' -");
@@ -131,6 +131,100 @@ TEST(PdfExportChromium, NothingInTheDocumentRunsWhileImagesStillLoad) {
   EXPECT_EQ(text.find("HANDLER-RAN"), std::string::npos) << text;
   // The image's request shows that the server would have heard any other.
   EXPECT_EQ(server.paths(), std::set<std::string>{"/image-may-load.png"});
+  EXPECT_TRUE(testing_support::enumerationOrder(tree.path("tmp")).empty());
+  ::unsetenv("TMPDIR");
+}
+
+// Every way a document can make the browser fetch something, aimed at a loopback listener,
+// and at local files whose text must not reach the PDF. Only image loads may arrive: the
+// paths under /img/ are those the policy lets through as images (an <img>, a CSS
+// background, a poster, an image button, a picture source), all others must never come.
+TEST(PdfExportChromium, AHostileDocumentFetchesNothingButImagesAndReadsNoLocalText) {
+  if (!findPdfBrowser()) GTEST_SKIP() << "no browser to print with";
+  ScratchTree tree;
+  ::setenv("TMPDIR", tree.folder("tmp").c_str(), 1);
+  LoopbackServer server;
+  const std::string o = "http://127.0.0.1:" + std::to_string(server.port());
+  const std::string secret = tree.file("secret.css", "body::after{content:'LOCAL-CSS-TEXT'}");
+  const std::string secretText = tree.file("secret.txt", "LOCAL-FILE-TEXT");
+  const std::string secretUrl = fileUrlForPath(secret);
+  const std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"refresh\" content=\"0;url=" +
+      o +
+      "/refresh\">\n"
+      "<link rel=\"stylesheet\" href=\"" +
+      o +
+      "/stylesheet.css\">\n"
+      "<link rel=\"stylesheet\" href=\"" +
+      secretUrl +
+      "\">\n"
+      "<link rel=\"preload\" as=\"style\" href=\"" +
+      o +
+      "/preload.css\">\n"
+      "<link rel=\"prefetch\" href=\"" +
+      o +
+      "/prefetch\">\n"
+      "<link rel=\"manifest\" href=\"" +
+      o +
+      "/manifest\">\n"
+      "<style>@import url(\"" +
+      o + "/import.css\"); @import url(\"" + secretUrl +
+      "\");\n"
+      "@font-face{font-family:F;src:url(\"" +
+      o +
+      "/font.woff\")}\n"
+      "p{font-family:F}\n"
+      ".bg{background:url(\"" +
+      o +
+      "/img/background.png\");height:10px}</style>\n"
+      "</head><body><p>正文 VISIBLE-TEXT</p>\n"
+      "<div class=\"bg\"></div>\n"
+      "<img src=\"" +
+      o +
+      "/img/plain.png\" alt=\"\">\n"
+      "<video poster=\"" +
+      o + "/img/poster.png\" src=\"" + o +
+      "/video.mp4\"></video>\n"
+      "<video><source src=\"" +
+      o +
+      "/video-source.mp4\"></video>\n"
+      "<audio src=\"" +
+      o +
+      "/audio.mp3\" autoplay></audio>\n"
+      "<picture><source srcset=\"" +
+      o +
+      "/img/picture.png\"><img alt=\"\"></picture>\n"
+      "<input type=\"image\" src=\"" +
+      o +
+      "/img/input.png\" alt=\"\">\n"
+      "<object data=\"" +
+      fileUrlForPath(secretText) +
+      "\"></object>\n"
+      "<embed src=\"" +
+      o +
+      "/embed\">\n"
+      "<iframe src=\"" +
+      fileUrlForPath(secretText) +
+      "\"></iframe>\n"
+      "<track src=\"" +
+      o +
+      "/track.vtt\">\n"
+      "</body></html>\n";
+  const std::string output = tree.path("hostile.pdf");
+  const Outcome outcome = exportMarkdownPdf(html, output, {});
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+
+  const std::string text = commandOutput("pdftotext '" + output + "' -");
+  EXPECT_NE(text.find("正文 VISIBLE-TEXT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LOCAL-CSS-TEXT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LOCAL-FILE-TEXT"), std::string::npos) << text;
+  const std::set<std::string> requested = server.paths();
+  for (const std::string& path : requested) {
+    EXPECT_EQ(path.rfind("/img/", 0), 0u) << "the browser fetched " << path;
+  }
+  // The plain image's request shows that the listener would have heard any other.
+  EXPECT_TRUE(requested.contains("/img/plain.png"));
   EXPECT_TRUE(testing_support::enumerationOrder(tree.path("tmp")).empty());
   ::unsetenv("TMPDIR");
 }

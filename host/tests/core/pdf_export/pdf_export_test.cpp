@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "core/command/opened_documents.h"
+#include "core/pdf_export/pdf_export_messages.h"
 #include "core/platform/export_files.h"
 #include "core/workspace/scratch_tree.h"
 
@@ -171,10 +173,31 @@ class PdfExportEngineTest : public testing::Test {
   ScopedEnv tmpdir_;
 };
 
+TEST(PdfExportPieces, RefreshMetasAndLinksGoInEverySpellingAndOtherTagsStay) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<meta http-equiv=\"refresh\" content=\"0;url=http://x/\"><p>a</p>", "<p>a</p>"},
+      {"<META HTTP-EQUIV='Refresh' CONTENT='0'>b", "b"},
+      {"<meta content=0 http-equiv = refresh >c", "c"},
+      {"<meta\nhttp-equiv=\" refresh\"/>d", "d"},
+      {"<meta charset=\"utf-8\" title=\"a>b\" http-equiv=refresh>e", "e"},
+      {"x<meta http-equiv=refresh", "x"},
+      {"<meta charset=\"utf-8\"><p>keep</p>", "<meta charset=\"utf-8\"><p>keep</p>"},
+      {"<meta http-equiv=\"content-type\" content=\"text/html\">",
+       "<meta http-equiv=\"content-type\" content=\"text/html\">"},
+      {"<metadata http-equiv=refresh>", "<metadata http-equiv=refresh>"},
+      {"<link rel=prefetch href=\"http://x/\"><LINK REL='stylesheet' href=a.css/>f", "f"},
+      {"<link>g<linked>", "g<linked>"},
+      {"<p>&lt;meta http-equiv=refresh&gt;</p>", "<p>&lt;meta http-equiv=refresh&gt;</p>"},
+  };
+  for (const auto& [html, expected] : cases) {
+    EXPECT_EQ(withoutRefreshAndLinks(html), expected) << html;
+  }
+}
+
 TEST_F(PdfExportEngineTest, PrintsThroughTheBrowserWithItsArgumentsAndTheDocumentMadeInert) {
   standIn("head -c 64 /dev/zero > \"$out\"");
   const std::string html = "<!DOCTYPE html><p>中文</p>";
-  const Outcome outcome = exportMarkdownPdf(html, out("new/folders/a b.pdf"));
+  const Outcome outcome = exportMarkdownPdf(html, out("new/folders/a b.pdf"), {});
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_TRUE(outcome.value().is_null());
   EXPECT_EQ(std::filesystem::file_size(out("new/folders/a b.pdf")), 64u);
@@ -185,7 +208,8 @@ TEST_F(PdfExportEngineTest, PrintsThroughTheBrowserWithItsArgumentsAndTheDocumen
   const std::string scratch =
       profileArg.substr(std::string("--user-data-dir=").size(),
                         profileArg.size() - 16 - std::string("/profile").size());
-  EXPECT_EQ(args, pdfBrowserArguments(out("new/folders/a b.pdf"), scratch + "/profile", args.back(),
+  // The browser prints into the scratch folder; only the host writes the chosen file.
+  EXPECT_EQ(args, pdfBrowserArguments(scratch + "/printed.pdf", scratch + "/profile", args.back(),
                                       ::geteuid() == 0));
   // The scratch folder sits in the temporary folder, whose space and CJK letters are escaped.
   const std::string tempUrl = fileUrlForPath(*resolvedPath(tmp_));
@@ -215,11 +239,76 @@ TEST_F(PdfExportEngineTest, RefusesBadRequestsBeforeLookingForABrowser) {
       {"<p>x</p>", out("a file/sub/a.pdf"), "无法创建目录: Not a directory (os error 20)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(exportMarkdownPdf(c.html, c.output).error(), c.message) << c.output;
+    EXPECT_EQ(exportMarkdownPdf(c.html, c.output, {}).error(), c.message) << c.output;
     EXPECT_FALSE(std::filesystem::exists(tree_.path("args.log"))) << "the browser ran";
   }
   // Each refusal let go of the engine.
-  EXPECT_TRUE(exportMarkdownPdf("<p>x</p>", out()).ok());
+  EXPECT_TRUE(exportMarkdownPdf("<p>x</p>", out(), {}).ok());
+}
+
+// The places an export must never write: each case leaves the document byte-identical, the
+// chosen place as it was and nothing of the export behind, and names the writing.
+TEST_F(PdfExportEngineTest, NeverWritesThroughALinkOntoAnOpenDocumentOrIntoAnythingButAFile) {
+  standIn("printf '%%PDF-1.4 %064d' 0 > \"$out\"");
+  const std::string document = tree_.file("docs/open.md", "# 原文\n");
+  const std::string pdfNamedDocument = tree_.file("docs/read-as-text.pdf", "plain text\n");
+  tree_.folder("docs/folder.pdf");
+  std::filesystem::create_symlink(document, tree_.path("docs/open-link.pdf"));
+  std::filesystem::create_symlink("missing.md", tree_.path("docs/dangling.pdf"));
+  OpenedDocuments opened;
+  opened.remember(document);
+  opened.remember(pdfNamedDocument);
+  const OpenDocumentTest isOpen = [&](const FileIdentity& id) { return opened.contains(id); };
+  struct Case {
+    std::string output;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"docs/open-link.pdf", "无法写入 PDF 文件: 该位置是一个符号链接，导出不会经由链接写入"},
+      {"docs/dangling.pdf", "无法写入 PDF 文件: 该位置是一个符号链接，导出不会经由链接写入"},
+      {"docs/read-as-text.pdf", "无法写入 PDF 文件: 该文件是已打开的文档"},
+      {"docs/folder.pdf", "无法写入 PDF 文件: 该位置不是普通文件"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(c.output), isOpen).error(), c.message) << c.output;
+    EXPECT_FALSE(std::filesystem::exists(tree_.path("args.log"))) << "printed for " << c.output;
+  }
+  // A link put at the place while the browser prints is found when the file is placed.
+  standIn("ln -s '" + document + "' '" + out("docs/late-link.pdf") +
+          "'\nprintf '%%PDF-1.4 %064d' 0 > \"$out\"");
+  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out("docs/late-link.pdf"), isOpen).error(),
+            "无法写入 PDF 文件: 该位置是一个符号链接，导出不会经由链接写入");
+  EXPECT_EQ(readFile(document), "# 原文\n");
+  EXPECT_EQ(readFile(pdfNamedDocument), "plain text\n");
+  EXPECT_EQ(testing_support::enumerationOrder(tree_.path("docs")).size(), 6u)
+      << "a scratch copy was left beside the target";
+  EXPECT_TRUE(leftInTemp().empty());
+}
+
+TEST_F(PdfExportEngineTest, AddsOrReplacesWholeFilesAndNamesAFailureToWrite) {
+  standIn("printf '%%PDF-1.4 %064d' 0 > \"$out\"");
+  const std::string expected = "%PDF-1.4 " + std::string(64, '0');
+  tree_.file("out/a.pdf",
+             "an older export, longer than the new one will be " + std::string(100, 'x'));
+  const std::string hardLink = tree_.path("out/other-name.pdf");
+  std::filesystem::create_hard_link(out(), hardLink);
+  ASSERT_TRUE(exportMarkdownPdf("<p>x</p>", out(), {}).ok());
+  EXPECT_EQ(readFile(out()), expected);
+  // Replaced as a whole new file: another name of the old one keeps the old bytes.
+  EXPECT_NE(readFile(hardLink), expected);
+  ASSERT_TRUE(exportMarkdownPdf("<p>x</p>", out("out/b.pdf"), {}).ok());
+  EXPECT_EQ(readFile(out("out/b.pdf")), expected);
+  EXPECT_EQ(testing_support::enumerationOrder(tree_.path("out")).size(), 3u);
+
+  if (::geteuid() != 0) {  // root writes anywhere
+    const std::string locked = tree_.folder("locked");
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out("locked/a.pdf"), {}).error(),
+              "无法写入 PDF 文件: Permission denied (os error 13)");
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_TRUE(testing_support::enumerationOrder(locked).empty());
+  }
+  EXPECT_TRUE(leftInTemp().empty());
 }
 
 TEST_F(PdfExportEngineTest, ReportsHowTheBrowserFailed) {
@@ -238,11 +327,11 @@ TEST_F(PdfExportEngineTest, ReportsHowTheBrowserFailed) {
   for (const Case& c : cases) {
     std::filesystem::remove(out());
     standIn(c.script);
-    EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out()).error(), c.message) << c.script;
+    EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(), {}).error(), c.message) << c.script;
     EXPECT_TRUE(leftInTemp().empty()) << c.script;
   }
-  // A short file is the browser's; it stays where it was written.
-  EXPECT_EQ(std::filesystem::file_size(out()), 63u);
+  // Nothing but a whole PDF reaches the chosen place.
+  EXPECT_FALSE(std::filesystem::exists(out()));
 }
 
 TEST_F(PdfExportEngineTest, ABrowserThatCannotStartIsReported) {
@@ -250,7 +339,7 @@ TEST_F(PdfExportEngineTest, ABrowserThatCannotStartIsReported) {
                                                                        "ELF garbage",
                                                                        12));
   ::chmod(file.c_str(), 0755);
-  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out()).error(),
+  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(), {}).error(),
             "启动浏览器导出失败: Exec format error (os error 8)");
   EXPECT_TRUE(leftInTemp().empty());
 }
@@ -259,7 +348,7 @@ TEST_F(PdfExportEngineTest, ABrowserThatNeverEndsIsKilledWithItsHelpersAtTheBoun
   // A bound of a few seconds lets even a loaded machine get through the stand-in's first lines.
   standIn("sleep 600 & echo $! > '" + tree_.path("helper.pid") + "'\nsleep 600");
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(), 4000ms).error(),
+  EXPECT_EQ(exportMarkdownPdf("<p>x</p>", out(), {}, 4000ms).error(),
             "PDF 导出超时：浏览器 4 秒内没有完成打印，已被终止");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
   EXPECT_TRUE(leftInTemp().empty());
@@ -278,7 +367,7 @@ TEST_F(PdfExportEngineTest, ABrowserThatNeverEndsIsKilledWithItsHelpersAtTheBoun
   }
   // And the engine is free again.
   standIn("head -c 64 /dev/zero > \"$out\"");
-  EXPECT_TRUE(exportMarkdownPdf("<p>x</p>", out()).ok());
+  EXPECT_TRUE(exportMarkdownPdf("<p>x</p>", out(), {}).ok());
 }
 
 TEST_F(PdfExportEngineTest, OnlyOneExportRunsAtATime) {
@@ -287,7 +376,7 @@ TEST_F(PdfExportEngineTest, OnlyOneExportRunsAtATime) {
   standIn("touch '" + started + "'\nwhile [ ! -e '" + go + "' ]; do sleep 0.02; done\n" +
           "head -c 64 /dev/zero > \"$out\"");
   std::optional<Outcome> first;
-  std::thread running([&] { first = exportMarkdownPdf("<p>one</p>", out("one.pdf")); });
+  std::thread running([&] { first = exportMarkdownPdf("<p>one</p>", out("one.pdf"), {}); });
   for (int i = 0; i < 3000 && !std::filesystem::exists(started); ++i) {
     std::this_thread::sleep_for(10ms);
   }
@@ -297,17 +386,26 @@ TEST_F(PdfExportEngineTest, OnlyOneExportRunsAtATime) {
     FAIL() << "the stand-in never started: " << (first ? first->error() : "");
   }
 
-  EXPECT_EQ(exportMarkdownPdf("<p>two</p>", out("two.pdf")).error(), "已有 PDF 导出任务进行中");
+  EXPECT_EQ(exportMarkdownPdf("<p>two</p>", out("two.pdf"), {}).error(), "已有 PDF 导出任务进行中");
   // A refused request must not free the engine the running one holds.
-  EXPECT_EQ(exportMarkdownPdf("   ", out("two.pdf")).error(), "已有 PDF 导出任务进行中");
+  EXPECT_EQ(exportMarkdownPdf("   ", out("two.pdf"), {}).error(), "已有 PDF 导出任务进行中");
   tree_.file("go");
   running.join();
   ASSERT_TRUE(first && first->ok()) << (first ? first->error() : "no answer");
   EXPECT_FALSE(std::filesystem::exists(out("two.pdf")));
 
   std::filesystem::remove(started);
-  EXPECT_TRUE(exportMarkdownPdf("<p>three</p>", out("three.pdf")).ok());
+  EXPECT_TRUE(exportMarkdownPdf("<p>three</p>", out("three.pdf"), {}).ok());
 }
+
+#if !defined(_WIN32)
+TEST(PdfExportMessages, TheNoBrowserMessageTellsALinuxUserToInstallChromium) {
+  const std::string message(kPdfNoBrowser);
+  EXPECT_NE(message.find("Chromium"), std::string::npos);
+  EXPECT_NE(message.find("apt install chromium"), std::string::npos);
+  EXPECT_EQ(message.find("Windows"), std::string::npos);
+}
+#endif
 
 TEST_F(PdfExportEngineTest, EdgeComesBeforeChromeAndChromeBeforeChromium) {
   const auto install = [&](const std::string& name, mode_t mode = 0755) {

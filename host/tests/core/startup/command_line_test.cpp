@@ -25,12 +25,36 @@ TEST(CommandLineTest, PicksTheModeAndTheFirstMarkdownArgument) {
       // The program path itself is never the launch file.
       {{"/opt/x.md"}, StartMode::Reader, std::nullopt},
       {{}, StartMode::Reader, std::nullopt},
+      // A folder opens as a workspace root; whichever comes first of it and a file is taken.
+      {{"lorvane", "notes"}, StartMode::Reader, "notes"},
+      {{"lorvane", "plain.txt", "notes", "a.md"}, StartMode::Reader, "notes"},
+      {{"lorvane", "a.md", "notes"}, StartMode::Reader, "a.md"},
+      {{"lorvane", "missing-folder"}, StartMode::Reader, std::nullopt},
+      // Help and version start no window, whatever else is named.
+      {{"lorvane", "--help"}, StartMode::Help, std::nullopt},
+      {{"lorvane", "a.md", "-h"}, StartMode::Help, std::nullopt},
+      {{"lorvane", "--version", "a.md"}, StartMode::Version, std::nullopt},
+      {{"lorvane", "--version", "--help"}, StartMode::Version, std::nullopt},
+      {{"lorvane", "--help=1", "-V"}, StartMode::Reader, std::nullopt},
   };
+  const FolderTest onlyNotes = [](const std::string& path) { return path == "notes"; };
   for (const Case& c : cases) {
-    const CommandLine parsed = parseCommandLine(c.args);
+    const CommandLine parsed = parseCommandLine(c.args, onlyNotes);
     EXPECT_EQ(parsed.mode, c.mode);
     EXPECT_EQ(parsed.launchFile, c.launchFile);
   }
+}
+
+TEST(CommandLineTest, UsageNamesTheVersionAndTheSwitchesInBothLanguages) {
+  const std::string usage = usageText("1.2.3");
+  for (const char* part : {"Lorvane 1.2.3", "用法：", "Usage:", "--help", "--version", "文件夹"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(CommandLineTest, TheFileSystemDecidesWhatAFolderIs) {
+  EXPECT_EQ(parseCommandLine({"lorvane", "/"}).launchFile, "/");
+  EXPECT_EQ(parseCommandLine({"lorvane", "/no/such/folder/anywhere"}).launchFile, std::nullopt);
 }
 
 }  // namespace

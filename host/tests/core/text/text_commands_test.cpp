@@ -196,9 +196,32 @@ TEST_F(TextCommandsTest, PathMetadataTellsFilesFromFolders) {
   for (const auto& c : cases) {
     const Outcome outcome = pathMetadata(c.path);
     ASSERT_TRUE(outcome.ok()) << c.path << ": " << outcome.error();
-    EXPECT_EQ(outcome.value().dump(), Json({{"is_file", c.isFile}, {"is_dir", c.isDir}}).dump())
-        << c.path;
+    Json kinds = outcome.value();
+    kinds.erase("size");
+    kinds.erase("modified_ms");
+    EXPECT_EQ(kinds.dump(), Json({{"is_file", c.isFile}, {"is_dir", c.isDir}}).dump()) << c.path;
+    EXPECT_EQ(outcome.value().contains("size"), c.isFile) << c.path;
   }
+}
+
+TEST_F(TextCommandsTest, PathMetadataTellsAFileChangedFromTheSizeAndTheTimeOfItsLastChange) {
+  write("a.md", "first");
+  const auto stamp = [&] { return pathMetadata(at("a.md")).value(); };
+  const Json before = stamp();
+  EXPECT_EQ(before["size"], 5);
+  // Within a second of now: a real time, in milliseconds since 1970.
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  EXPECT_LT(std::abs(before["modified_ms"].get<long long>() - now), 60000);
+  EXPECT_EQ(stamp(), before);
+
+  // Same size, other text, a later time.
+  write("a.md", "other");
+  fs::last_write_time(at("a.md"), fs::last_write_time(at("a.md")) + std::chrono::seconds(2));
+  const Json after = stamp();
+  EXPECT_EQ(after["size"], 5);
+  EXPECT_GT(after["modified_ms"].get<long long>(), before["modified_ms"].get<long long>());
 }
 
 TEST_F(TextCommandsTest, PathMetadataFailsForWhatDoesNotExist) {

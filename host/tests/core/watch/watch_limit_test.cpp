@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "core/watch/recorders.h"
@@ -122,6 +125,31 @@ TEST(WatchFailures, AWatchLimitReachedDeepInATreeFailsTheSyncRatherThanWatchingP
   EXPECT_EQ(run.output, "监听失败 " + tree.root() +
                             ": inotify watch limit reached (fs.inotify.max_user_watches): No "
                             "space left on device (os error 28) [idle]\n");
+}
+
+TEST(WatchFailures, NewFoldersThatCannotBeWatchedAreReportedOnceOnTheErrorOutput) {
+  ScratchTree tree;
+  const std::string log = tree.path("stderr.log");
+  const ChildRun run = runWithWatchLimit([&](void (*setLimit)(int)) {
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    RecordingEmitter events;
+    WorkspaceWatchState workspace;
+    setLimit(1);  // the root alone
+    std::string report = syncAndDescribe(workspace, {tree.root()}, events);
+    ::mkdir(tree.path("first").c_str(), 0755);
+    ::mkdir(tree.path("second").c_str(), 0755);
+    // The change is still reported, once both folders have been met.
+    report += std::to_string(events.waitForCount(1, std::chrono::seconds(10)).size()) + "\n";
+    return report;
+  });
+  if (!run.ran) GTEST_SKIP() << "no user namespace to lower the watch limit in: " << run.output;
+  EXPECT_EQ(run.output, "ok [watching]\n1\n");
+  std::ifstream in(log);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "lorvane: 新建的文件夹无法监听（之后不再提示）: " + tree.path("first") +
+                     ": inotify watch limit reached (fs.inotify.max_user_watches): No space left "
+                     "on device (os error 28)\n");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TransferLimits loopbackLimits(std::uint64_t maxBytes) {
 
 std::string fetched(const std::string& url, const TransferLimits& limits) {
   auto result = fetchText(url, limits);
-  return result.index() == 0 ? "body:" + std::get<0>(result) : std::get<1>(result);
+  return result.ok() ? "body:" + result.value() : result.error();
 }
 
 TEST(HttpFetch, FetchesTextWithinItsLimitsOrSaysWhy) {

@@ -14,8 +14,8 @@ constexpr std::string_view kPlatform = "linux-x86_64";
 
 std::string outcome(const std::string& text) {
   auto parsed = parseManifest(text, kPlatform);
-  if (const auto* failure = std::get_if<std::string>(&parsed)) return *failure;
-  const ManifestEntry& entry = std::get<ManifestEntry>(parsed);
+  if (!parsed.ok()) return parsed.error();
+  const ManifestEntry& entry = parsed.value();
   return entry.version + "|" + entry.notes + "|" + entry.url + "|" + entry.signature;
 }
 

@@ -41,10 +41,11 @@ std::string edited(const std::string& signature, const std::string& from, const 
 // The result of checking `signature` over `data` with `key`: empty when it verifies.
 std::string verdict(const PublicKey& key, const std::string& signature, const std::string& data) {
   auto parsed = parseSignature(signature);
-  if (const auto* failure = std::get_if<std::string>(&parsed)) return *failure;
+  if (!parsed.ok()) return parsed.error();
   Blake2b512 hash;
   hash.update(data.data(), data.size());
-  return verifyDigest(key, std::get<Signature>(parsed), hash.finish()).value_or("");
+  const Result<void> verified = verifyDigest(key, parsed.value(), hash.finish());
+  return verified.ok() ? "" : verified.error();
 }
 
 TEST(Minisign, AcceptsOnlyTheSignatureOfTheSignedFileByTheKey) {

@@ -3,13 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <mutex>
 
 extern char** environ;
 
@@ -55,48 +57,58 @@ int openPipe(Pipe& pipe) {
   return 0;
 }
 
-// posix_spawn's attribute and action records, released on every path.
-struct SpawnSetup {
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  bool attrReady = false;
-  bool actionsReady = false;
-  ~SpawnSetup() {
-    if (actionsReady) posix_spawn_file_actions_destroy(&actions);
-    if (attrReady) posix_spawnattr_destroy(&attr);
-  }
-};
+// The groups of the children running now, so that the host can end them all when it goes.
+// Each is taken off before its leader is reaped: while the leader is a zombie its id, and so
+// the group's, cannot be handed to another process.
+std::mutex runningMutex;
+std::vector<pid_t> runningGroups;  // guarded by runningMutex
 
-int prepare(SpawnSetup& setup, int outWrite, int errWrite) {
-  if (int e = posix_spawnattr_init(&setup.attr)) return e;
-  setup.attrReady = true;
-  if (int e = posix_spawn_file_actions_init(&setup.actions)) return e;
-  setup.actionsReady = true;
-  // Its own group, so the browser's helpers can be killed together; default signal handling
-  // and an empty mask, whatever the host's threads had.
+void removeRunning(pid_t group) {
+  const std::lock_guard lock(runningMutex);
+  runningGroups.erase(std::remove(runningGroups.begin(), runningGroups.end(), group),
+                      runningGroups.end());
+}
+
+// Between fork and exec only async-signal-safe calls are made: the host has other threads,
+// whose locks the child inherits in whatever state they were. The fds are all opened before.
+[[noreturn]] void becomeChild(pid_t parent, const char* program, char* const* argv,
+                              char* const* envp, int nullInput, int outWrite, int errWrite,
+                              int reportWrite) {
+  // Its own group, so its helpers can be killed together; killed as soon as the host dies,
+  // however it dies, so no browser outlives the program.
+  ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // the host died before the line above
+  // Default signal handling and an empty mask, whatever the host's threads had.
+  for (const int signal : {SIGPIPE, SIGCHLD, SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
   sigset_t none;
-  sigset_t defaults;
   sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGCHLD);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGHUP);
-  if (int e = posix_spawnattr_setpgroup(&setup.attr, 0)) return e;
-  if (int e = posix_spawnattr_setsigmask(&setup.attr, &none)) return e;
-  if (int e = posix_spawnattr_setsigdefault(&setup.attr, &defaults)) return e;
-  if (int e = posix_spawnattr_setflags(
-          &setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF))
-    return e;
-  if (int e =
-          posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0))
-    return e;
-  if (int e = posix_spawn_file_actions_adddup2(&setup.actions, outWrite, STDOUT_FILENO)) return e;
-  if (int e = posix_spawn_file_actions_adddup2(&setup.actions, errWrite, STDERR_FILENO)) return e;
-  // The browser gets its three standard streams and nothing else the host holds open.
-  if (int e = posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1)) return e;
-  return 0;
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // Standard streams, then the report pipe at 3, kept closed on exec; nothing else the host
+  // holds open reaches the program.
+  if (::dup2(nullInput, STDIN_FILENO) < 0 || ::dup2(outWrite, STDOUT_FILENO) < 0 ||
+      ::dup2(errWrite, STDERR_FILENO) < 0 || ::dup2(reportWrite, 3) < 0 ||
+      ::fcntl(3, F_SETFD, FD_CLOEXEC) < 0) {
+    const int error = errno;
+    (void)!::write(reportWrite, &error, sizeof error);
+    ::_exit(127);
+  }
+  ::syscall(SYS_close_range, 4U, ~0U, 0U);
+  ::execve(program, argv, envp);
+  const int error = errno;
+  (void)!::write(3, &error, sizeof error);
+  ::_exit(127);
+}
+
+// Waits for the child's exec: 0 once it runs the program, else the error that stopped it.
+int startError(int reportRead) {
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(reportRead, &error, sizeof error);
+    if (n == static_cast<ssize_t>(sizeof error)) return error;
+    if (n < 0 && errno == EINTR) continue;
+    return 0;
+  }
 }
 
 // Reads what is there; false once the pipe has reached its end (or failed).
@@ -153,10 +165,10 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
   Pipe err;
   if (int e = openPipe(out); e != 0) return run.systemError = e, run;
   if (int e = openPipe(err); e != 0) return run.systemError = e, run;
-  SpawnSetup setup;
-  if (int e = prepare(setup, out.write.get(), err.write.get()); e != 0) {
-    return run.systemError = e, run;
-  }
+  Pipe report;
+  if (int e = openPipe(report); e != 0) return run.systemError = e, run;
+  const Fd nullInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (nullInput.get() < 0) return run.systemError = errno, run;
 
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
@@ -165,10 +177,25 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
   argv.push_back(nullptr);
 
   std::vector<char*> env = environmentWith(environmentOverrides);
-  pid_t pid = -1;
-  if (int e =
-          posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), env.data());
-      e != 0) {
+  const pid_t parent = ::getpid();
+  // Registered under the lock before anyone could ask to kill it, and so never missed.
+  std::unique_lock registering(runningMutex);
+  const pid_t pid = ::fork();
+  if (pid < 0) return run.systemError = errno, run;
+  if (pid == 0) {
+    becomeChild(parent, program.c_str(), argv.data(), env.data(), nullInput.get(), out.write.get(),
+                err.write.get(), report.write.get());
+  }
+  // Set from this side too, so the group exists before either side goes on.
+  ::setpgid(pid, pid);
+  runningGroups.push_back(pid);
+  registering.unlock();
+  report.write.reset();
+  if (int e = startError(report.read.get()); e != 0) {
+    removeRunning(pid);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return run.systemError = e, run;
   }
   out.write.reset();
@@ -191,6 +218,7 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
       if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
           info.si_pid == pid) {
         ::kill(-pid, SIGKILL);
+        removeRunning(pid);
         ::waitpid(pid, &status, 0);
         ended = true;
         endedAt = Clock::now();
@@ -198,6 +226,7 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
         run.exitCode = exitCodeOf(status);
       } else if (Clock::now() >= deadline) {
         ::kill(-pid, SIGKILL);
+        removeRunning(pid);
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         run.end = ChildRun::End::TimedOut;
@@ -215,6 +244,7 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
       if (ended) break;
       const int error = errno;
       ::kill(-pid, SIGKILL);
+      removeRunning(pid);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       run.end = ChildRun::End::StartFailed;
@@ -230,6 +260,11 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
     }
   }
   return run;
+}
+
+void killRunningChildren() {
+  const std::lock_guard lock(runningMutex);
+  for (const pid_t group : runningGroups) ::kill(-group, SIGKILL);
 }
 
 }  // namespace lorvane

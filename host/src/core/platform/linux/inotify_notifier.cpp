@@ -18,6 +18,7 @@
 #include "core/platform/os_error.h"
 #include "core/platform/path_text.h"
 #include "core/watch/fs_notifier.h"
+#include "core/watch/watch_messages.h"
 
 namespace lorvane {
 namespace {
@@ -220,7 +221,13 @@ class InotifyNotifier final : public FsNotifier {
     OpenFolder folder = openFolderAt(path, /*followLast=*/false);
     // Gone again, or a link put in its place: nothing to watch.
     if (!folder) return;
-    addTree(std::move(folder), path, /*isRoot=*/false, &changes, {});
+    const int error = addTree(std::move(folder), path, /*isRoot=*/false, &changes, {});
+    if (error != 0 && !newFolderFailureReported_) {
+      newFolderFailureReported_ = true;
+      std::fprintf(stderr, "lorvane: %.*s%s: %s\n",
+                   static_cast<int>(kNewFolderUnwatchedPrefix.size()),
+                   kNewFolderUnwatchedPrefix.data(), path.c_str(), watchErrorText(error).c_str());
+    }
   }
 
   // Caller holds mutex_.
@@ -369,6 +376,8 @@ class InotifyNotifier final : public FsNotifier {
   InotifyWatchTable table_;         // guarded by mutex_
   std::vector<std::string> roots_;  // guarded by mutex_
   std::atomic<bool> running_{true};
+  // Whether a new folder that could not be watched has been reported; reader thread only.
+  bool newFolderFailureReported_ = false;
   std::thread reader_;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/platform/windows/command_line.h"
 #include "core/platform/windows/wide_text.h"
@@ -145,6 +147,25 @@ std::wstring environmentWith(const std::vector<std::string>& overrides) {
   return block;
 }
 
+// The jobs of the children running now, so that the host can end them all when it goes.
+std::mutex runningMutex;
+std::vector<HANDLE> runningJobs;  // guarded by runningMutex
+
+// Keeps a job listed for as long as its run lasts.
+struct RunningJob {
+  HANDLE job;
+  explicit RunningJob(HANDLE listed) : job(listed) {
+    const std::lock_guard lock(runningMutex);
+    runningJobs.push_back(job);
+  }
+  ~RunningJob() {
+    const std::lock_guard lock(runningMutex);
+    runningJobs.erase(std::remove(runningJobs.begin(), runningJobs.end(), job), runningJobs.end());
+  }
+  RunningJob(const RunningJob&) = delete;
+  RunningJob& operator=(const RunningJob&) = delete;
+};
+
 // A job whose processes all end when its last handle closes: the host's, when the host
 // ends in any way, or at the end of the run.
 Handle makeKillingJob(DWORD& error) {
@@ -198,6 +219,7 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
   DWORD jobError = 0;
   Handle job = makeKillingJob(jobError);
   if (!job) return failed(jobError);
+  const RunningJob listed(job.get());
 
   // The browser inherits its three standard streams and nothing else the host holds open.
   HANDLE inheritedHandles[] = {nullInput.get(), outWrite.get(), errWrite.get()};
@@ -306,6 +328,11 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
     }
   }
   return run;
+}
+
+void killRunningChildren() {
+  const std::lock_guard lock(runningMutex);
+  for (const HANDLE job : runningJobs) ::TerminateJobObject(job, 1);
 }
 
 }  // namespace lorvane

@@ -152,25 +152,25 @@ PrivateFolder makePrivateFolder(const std::string& parent, std::string_view pref
   // Full control for this user alone, passed on to everything made inside; no entry
   // inherited from the parent.
   const std::wstring sid = currentUserSid();
-  if (sid.empty()) return {{}, static_cast<int>(::GetLastError())};
+  if (sid.empty()) return {{}, static_cast<int>(::GetLastError()), {}};
   const std::wstring sddl = L"D:P(A;OICI;FA;;;" + sid + L")";
   LocalMemory descriptor;
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
           sddl.c_str(), SDDL_REVISION_1,
           reinterpret_cast<PSECURITY_DESCRIPTOR*>(&descriptor.memory), nullptr)) {
-    return {{}, static_cast<int>(::GetLastError())};
+    return {{}, static_cast<int>(::GetLastError()), {}};
   }
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor.memory, FALSE};
   DWORD error = ERROR_ALREADY_EXISTS;
   for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
     const std::string path = joinPath(parent, std::string(prefix) + randomSuffix());
     const std::wstring wide = systemPath(path);
-    if (wide.empty()) return {{}, ERROR_INVALID_NAME};
-    if (::CreateDirectoryW(wide.c_str(), &security)) return {path, 0};
+    if (wide.empty()) return {{}, ERROR_INVALID_NAME, {}};
+    if (::CreateDirectoryW(wide.c_str(), &security)) return {path, 0, lockFolder(path)};
     error = ::GetLastError();
     if (error != ERROR_ALREADY_EXISTS) break;
   }
-  return {{}, static_cast<int>(error)};
+  return {{}, static_cast<int>(error), {}};
 }
 
 int writeNewFile(const std::string& path, std::string_view bytes) {

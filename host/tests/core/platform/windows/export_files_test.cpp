@@ -45,7 +45,7 @@ TEST(WindowsExportFiles, APrivateFolderTakesExclusiveFilesAndGoesWithEverythingI
   EXPECT_NE(folder.systemError, 0);
 
   tree.folder("临时 folder");
-  const PrivateFolder made = makePrivateFolder(tree.path("临时 folder"), "lorvane-export-");
+  PrivateFolder made = makePrivateFolder(tree.path("临时 folder"), "lorvane-export-");
   ASSERT_FALSE(made.path.empty()) << osErrorText(made.systemError);
   EXPECT_EQ(made.path.rfind(tree.path("临时 folder") + "\\lorvane-export-", 0), 0u) << made.path;
   EXPECT_TRUE(isFolder(made.path));
@@ -63,6 +63,8 @@ TEST(WindowsExportFiles, APrivateFolderTakesExclusiveFilesAndGoesWithEverythingI
   tree.file(std::string("临时 folder/") + testing_support::pathText(fsPath(made.path).filename()) +
                 "/sub/deep.txt",
             "x");
+  // Its lock is let go first, as the export does: a held lock file cannot be removed here.
+  made.lock = FolderLock();
   removeFolderTree(made.path);
   EXPECT_FALSE(pathExists(made.path));
   EXPECT_TRUE(isRegularFile(tree.path("临时 folder/keep.txt")));

@@ -1,0 +1,179 @@
+// Math and diagrams in the real window and in the PDF: formulas typeset as MathML, a Mermaid
+// diagram drawn as SVG, and the same document exported with the formula's and the diagram's
+// text found by pdftotext. Hostile payloads aimed at these constructs stay inert.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { acceptDialog } from './lib/dialogs.mjs';
+import { programFixture, repoRoot } from './lib/environment.mjs';
+
+const program = programFixture(before, after);
+const { home } = program;
+
+const doc = home.write(
+  '公式 与 图表.md',
+  [
+    '---',
+    'title: "<img src=x onerror=window.__hostile=1>"',
+    '---',
+    '',
+    '# 公式与图表',
+    '',
+    '欧拉公式 $e^{i\\pi}+1=0$，价格是 $5 和 $10。',
+    '',
+    '$$',
+    '\\sum_{k=1}^{n} k = \\frac{n(n+1)}{2}',
+    '$$',
+    '',
+    '坏公式 $\\frac{1}{$ 和 $\\href{javascript:window.__hostile=2}{点我}$ 与 $\\htmlData{onclick=x}{y}$。',
+    '',
+    '```mermaid',
+    'graph TD',
+    '  A[开始节点] --> B[结束节点]',
+    '  click A "javascript:window.__hostile=3"',
+    '```',
+    '',
+    '```mermaid',
+    "%%{init: {'securityLevel': 'loose', 'htmlLabels': true}}%%",
+    'graph LR',
+    '  C["<img src=x onerror=window.__hostile=4>"] --> D[第二图]',
+    '```',
+    '',
+    '```mermaid',
+    'this is not a diagram',
+    '```',
+    '',
+    '> [!WARNING] <b onclick="window.__hostile=5">标题</b>',
+    '',
+    '脚注[^1]。',
+    '',
+    '[^1]: [链接](javascript:window.__hostile=6) 脚注文字',
+    '',
+  ].join('\n'),
+);
+const proposed = path.join(home.docs, '公式 与 图表.pdf');
+
+function drawn() {
+  const view = document.querySelector('.reader-view--front .markdown-reader');
+  if (!view) return null;
+  const math = [...view.querySelectorAll('.md-math')];
+  const diagrams = [...view.querySelectorAll('.md-diagram')];
+  if (math.length < 5 || math.some((m) => !m.hasAttribute('data-typeset'))) return null;
+  if (
+    diagrams.length < 3 ||
+    diagrams.some(
+      (d) =>
+        !d.hasAttribute('data-drawn') ||
+        (!d.querySelector('svg') && !d.classList.contains('md-diagram-failed')),
+    )
+  )
+    return null;
+  return {
+    typeset: math.map((m) =>
+      m.querySelector('math') ? 'math' : m.classList.contains('md-math-error') ? 'error' : 'text',
+    ),
+    diagrams: diagrams.map((d) =>
+      d.querySelector('svg')
+        ? d.querySelector('svg').textContent.replace(/\s+/g, ' ').trim()
+        : 'failed: ' + d.querySelector('.md-diagram-error')?.textContent,
+    ),
+    errorColour: getComputedStyle(view.querySelector('.md-math-error')).color,
+    textColour: getComputedStyle(view.querySelector('p')).color,
+    plainText: view.textContent.includes('价格是 $5 和 $10'),
+    foreignObjects: view.querySelectorAll('foreignObject').length,
+    links: view.querySelectorAll('svg [href], svg [*|href], .md-math a, [href^="javascript"]').length,
+    hostile: window.__hostile ?? null,
+    images: view.querySelectorAll('img').length,
+  };
+}
+
+async function exportFromMenu(session) {
+  await session.click('.rail-head [aria-label="菜单"]');
+  await session.waitFor(() =>
+    [...document.querySelectorAll('.menu-item')].find((i) => i.textContent.includes('导出为 PDF')),
+  );
+  await session.execute(() =>
+    [...document.querySelectorAll('.menu-item')].find((i) => i.textContent.includes('导出为 PDF')).click(),
+  );
+  await acceptDialog({ title: '导出为 PDF' });
+  await session.waitFor(
+    () =>
+      document.querySelector('.pdf-ok-dialog') ||
+      (document.querySelector('.error')?.textContent ?? '') !== '',
+    120000,
+  );
+  return session.execute(() => document.querySelector('.error')?.textContent ?? '');
+}
+
+describe('math and diagrams', () => {
+  it('are typeset and drawn in the window, inert, and found in the exported PDF', async () => {
+    await program.withProgram([doc], async (session) => {
+      const state = await session.waitFor(drawn, 30000);
+      assert.deepEqual(state.typeset, ['math', 'math', 'error', 'math', 'math'], JSON.stringify(state));
+      assert.match(state.diagrams[0], /开始节点.*结束节点/);
+      assert.match(state.diagrams[1], /第二图/);
+      assert.match(state.diagrams[2], /^failed: 图表无法绘制：/);
+      assert.notEqual(state.errorColour, state.textColour);
+      assert.equal(state.plainText, true);
+      assert.equal(state.foreignObjects, 0);
+      assert.equal(state.links, 0);
+      assert.equal(state.images, 0);
+      assert.equal(state.hostile, null);
+
+      const error = await exportFromMenu(session);
+      assert.equal(error, '');
+      assert.ok(existsSync(proposed));
+      const text = execFileSync('pdftotext', [proposed, '-'], {
+        encoding: 'utf8',
+      });
+      assert.match(text, /开始/);
+      assert.match(text, /结束节点/);
+      assert.match(text, /𝜋|π/);
+      assert.match(text, /∑/);
+      assert.match(text, /价格是 \$5 和 \$10/);
+      assert.equal(await session.execute(() => window.__hostile ?? null), null);
+    });
+  });
+
+  it('keep the hostile constructs fixture inert under clicking everything', async () => {
+    const fixture = path.join(home.docs, 'hostile-constructs.md');
+    copyFileSync(path.join(repoRoot, 'ui/tests/fixtures/hostile-constructs.md'), fixture);
+    await program.withProgram([fixture], async (session) => {
+      await session.waitFor(() => {
+        const view = document.querySelector('.reader-view--front .markdown-reader');
+        return (
+          view &&
+          view.querySelector('.md-math[data-typeset]') &&
+          view.querySelector('.md-diagram[data-drawn] svg')
+        );
+      }, 30000);
+      const before = await session.url();
+      const clickable = await session.execute(() => {
+        const all = [
+          ...document.querySelectorAll('.reader-view--front .markdown-reader :is(a, summary, input, svg g)'),
+        ];
+        all.forEach((element, index) => element.setAttribute('data-e2e-click', String(index)));
+        return all.length;
+      });
+      for (let index = 0; index < clickable; index++) {
+        await session.execute((i) => {
+          const element = document.querySelector(`[data-e2e-click="${i}"]`);
+          element?.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));
+          element?.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+        }, index);
+      }
+      const after = await session.execute(() => ({
+        handlers: [...document.querySelectorAll('.reader-view--front .markdown-reader *')].flatMap(
+          (element) => element.getAttributeNames().filter((name) => name.startsWith('on')),
+        ),
+        foreign: document.querySelectorAll('.reader-view--front foreignObject, .reader-view--front script')
+          .length,
+        error: document.querySelector('.error')?.textContent ?? '',
+      }));
+      assert.deepEqual(after, { handlers: [], foreign: 0, error: '' });
+      assert.equal(await session.url(), before);
+    });
+  });
+});

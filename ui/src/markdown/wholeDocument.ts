@@ -1,0 +1,42 @@
+// A whole document from the one renderer at once: every batch collected, the pieces of each
+// run of HTML joined again. Needs no DOM, like the renderer itself.
+import type { TocEntry } from './outline';
+import type { RawBlock } from './rawBlock';
+import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
+import { streamDocumentBlocks } from './streamDocument';
+
+export interface WholeDocument {
+  blocks: RawBlock[];
+  outline: TocEntry[];
+}
+
+/** Every block of `markdown`, in order, with no html block left unfinished. */
+export function collectDocument(
+  markdown: string,
+  options: RenderOptions = DEFAULT_RENDER_OPTIONS,
+): WholeDocument {
+  const blocks: RawBlock[] = [];
+  const outline: TocEntry[] = [];
+  streamDocumentBlocks(
+    markdown,
+    (batch) => {
+      for (const block of batch.blocks) {
+        const last = blocks.at(-1);
+        if (block.kind === 'html' && block.continues && last?.kind === 'html') {
+          // A piece is cut only from a plain run, and a plain run stays plain when joined.
+          blocks[blocks.length - 1] = { ...last, html: last.html + block.html, unfinished: block.unfinished };
+        } else {
+          blocks.push(block);
+        }
+      }
+      outline.push(...batch.outline);
+    },
+    options,
+  );
+  return { blocks, outline };
+}
+
+/** The headings of a document; headings without text get no entry but keep their id's place. */
+export function extractOutline(markdown: string): TocEntry[] {
+  return collectDocument(markdown).outline;
+}
