@@ -2,6 +2,8 @@
 
 #include <array>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "core/command/call_args.h"
 #include "core/command/command_messages.h"
@@ -71,7 +73,8 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
      {},
      [](const CallArgs& a, CommandServices& s) -> Body {
        return [&s, path = a.path("path")] {
-         Outcome text = readTextFile(path);
+         std::optional<Outcome> ready = s.launchFile.takeReadAhead(path);
+         Outcome text = ready ? std::move(*ready) : readTextFile(path);
          if (text.ok()) s.openedDocuments.remember(path);
          return text;
        };
