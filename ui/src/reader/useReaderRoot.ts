@@ -3,6 +3,7 @@
 import { onBeforeUnmount, onMounted, watch } from 'vue';
 import { onHostEvent } from '@/ipc/events';
 import { windowOps } from '@/ipc/shell';
+import { handedPaths } from '@/startup/handedPaths';
 import type { ReaderStore } from './readerStore';
 
 // Taken at load (see markdown/findInPage.ts for why globals are never looked up later).
@@ -62,15 +63,11 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
     // window closed while the rest of the start sequence runs keeps the launch file's tab.
     addWindowListener('pagehide', onUnload);
     keep(() => removeWindowListener('pagehide', onUnload));
-    await step(() => keep(steps.listenWorkspaceChanges()));
-    await step(() => keep(steps.listenDocumentChanges()));
-    await step(() => steps.syncDocumentWatch(store.activePath.value));
-    // From here on the host follows whichever document is in front.
-    keep(watch(store.activePath, (path) => steps.syncDocumentWatch(path)));
+    // The launch document is painted before the steps nobody sees; the watch sync below
+    // takes it in, since it is in front by then.
     if (desktop) {
-      // Before the launch file is asked for: the host holds what later starts hand over
-      // until then, and sends it the moment the page asks.
-      keep(onHostEvent('window-file-drop', ({ paths }) => void store.handleDrop(paths)));
+      // What was handed over while the page started has waited for this.
+      keep(handedPaths.take((paths) => void store.handleDrop(paths)));
       try {
         await store.openLaunchFile();
       } catch (reason) {
@@ -78,6 +75,11 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       }
       if (unmounted) return;
     }
+    await step(() => keep(steps.listenWorkspaceChanges()));
+    await step(() => keep(steps.listenDocumentChanges()));
+    await step(() => steps.syncDocumentWatch(store.activePath.value));
+    // From here on the host follows whichever document is in front.
+    keep(watch(store.activePath, (path) => steps.syncDocumentWatch(path)));
     await step(() => steps.applyCareModeAtStartup());
     await step(() => steps.rebuildWindowMenu());
     if (unmounted) return;

@@ -1,6 +1,8 @@
 #include "core/command/command_calls.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/command/call_args.h"
 #include "core/command/command_messages.h"
@@ -63,7 +65,8 @@ constexpr std::array<CommandSpec, kCommandCount> kCommands{{
     {"read_text_file", RunsOn::Window, kCommandFailedPrefix,
      [](const CallArgs& a, const CommandServices& s) -> Body {
        return [s, path = a.path("path")] {
-         Outcome text = readTextFile(path);
+         std::optional<Outcome> ready = s.launchFile.takeReadAhead(path);
+         Outcome text = ready ? std::move(*ready) : readTextFile(path);
          if (text.ok()) s.openedDocuments.remember(path);
          return text;
        };

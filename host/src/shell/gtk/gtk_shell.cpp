@@ -33,6 +33,7 @@
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
+#include "shell/gtk/render_node.h"
 #include "shell/gtk/window_icon.h"
 #include "shell/gtk/window_memory.h"
 #include "shell/page_origin.h"
@@ -72,6 +73,8 @@ GObjectPtr<WebKitWebContext> createContext(bool automation) {
   GObjectPtr<WebKitWebContext> context = GObjectPtr<WebKitWebContext>::adopt(
       webkit_web_context_new_with_website_data_manager(data.get()));
   webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+  // One local page that is never navigated away from: no back-forward or resource caches.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_set_automation_allowed(context.get(), automation ? TRUE : FALSE);
   registerPageSchemes(context.get());
   return context;
@@ -101,6 +104,11 @@ GObjectPtr<WebKitSettings> createSettings() {
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(
       settings.get(), std::getenv("LORVANE_CONSOLE") ? TRUE : FALSE);
+  // Without a GPU, compositing would run on an emulated one: the processor draws faster alone.
+  if (gpuAccess() == GpuAccess::None) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 
@@ -245,13 +253,16 @@ class Shell {
                              &events_);
     if (automation_) allowAutomation(context_.get(), view);
 
+    // Setup: runs before the loop handles any message from the page. The launch file is read
+    // while the web view starts.
+    launchFile_.store(commandLine.launchFile);
+    launchFile_.readAhead(pool_);
+
     // Before the first frame: the size and place it had, in the colour the page last showed.
     memory_.attach(window, view);
     webkit_web_view_load_uri(view, identity::kPageEntry);
     window_.present();
 
-    // Setup: runs before the loop handles any message from the page.
-    launchFile_.store(commandLine.launchFile);
     setWindowIcon(window);
   }
 
