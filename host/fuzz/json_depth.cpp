@@ -1,6 +1,5 @@
-// The scans that run before any parse: the depth scan and the message measure agree with
-// each other, and with the parser on text it accepts; the linear parser builds exactly what
-// the library's own parser builds.
+// The scan that runs before any parse agrees with the parser on text it accepts, and the
+// linear parser builds exactly what the library's own parser builds.
 #include "shell/json_depth.h"
 
 #include <cstddef>
@@ -26,11 +25,7 @@ size_t depthOf(const lorvane::Json& value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   constexpr size_t kLimit = 16;
-  const bool deeper = lorvane::nestsDeeperThan(text, kLimit);
-  const lorvane::MessageShape shape =
-      lorvane::measureMessage(text, {size_t{1} << 30, kLimit, size_t{1} << 30});
-  if (deeper != (shape == lorvane::MessageShape::TooDeep)) std::abort();
-  if (deeper) return 0;
+  if (lorvane::nestsDeeperThan(text, kLimit)) return 0;
   const std::optional<lorvane::Json> parsed = lorvane::parseMessage(text);
   const lorvane::Json reference = lorvane::Json::parse(text, nullptr, false);
   if (parsed.has_value() == reference.is_discarded()) std::abort();

@@ -1,29 +1,15 @@
 #include "shell/json_depth.h"
 
+#include <limits>
+
+#include "shell/page_message.h"
+
 namespace lorvane {
 
 bool nestsDeeperThan(std::string_view json, size_t limit) {
-  size_t depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : json) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
+  // The message measure reads nesting the same way; only its depth bound matters here.
+  constexpr size_t kUnbounded = std::numeric_limits<size_t>::max();
+  return measureMessage(json, {kUnbounded, limit, kUnbounded}) == MessageShape::TooDeep;
 }
 
 }  // namespace lorvane
