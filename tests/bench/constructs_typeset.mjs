@@ -2,7 +2,8 @@
 // the same document with the formulas as plain text and the diagrams as plain code blocks,
 // interleaved. Reports per document the page's own first-screen paint mark and, while the
 // formulas are typeset and the diagrams drawn, the longest gap of a 10 ms page timer (how long
-// input would wait at worst) and when the last formula and diagram were done.
+// input would wait at worst: over the whole load, where it fell, and once every block is in so
+// only typesetting is left) and when the last formula and diagram were done.
 // Run: tests/bench/run.sh constructs_typeset.mjs [runs=3]
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -58,11 +59,16 @@ try {
     for (const kind of ['plain', 'rich']) {
       const session = await launch([files[kind]]);
       await session.execute(() => {
-        const gaps = { last: performance.now(), worst: 0, doneMs: null };
+        const gaps = { last: performance.now(), worst: 0, afterMounted: 0, worstAt: 0, doneMs: null, long: [], firstDrawnAt: null };
         window.__typesetGaps = gaps;
         const tick = () => {
           const now = performance.now();
-          gaps.worst = Math.max(gaps.worst, now - gaps.last);
+          const gap = now - gaps.last;
+          if (gap > gaps.worst) [gaps.worst, gaps.worstAt] = [gap, gaps.last];
+          if (gap > 100) gaps.long.push([Math.round(gaps.last), Math.round(gap)]);
+          // Once every block is in, what is left is typesetting and drawing.
+          if (performance.getEntriesByName('lorvane:document-mounted').length > 0)
+            gaps.afterMounted = Math.max(gaps.afterMounted, gap);
           gaps.last = now;
           const root = document.querySelector('.reader-view--front .markdown-reader');
           const mounted = performance.getEntriesByName('lorvane:document-mounted').length > 0;
@@ -70,6 +76,7 @@ try {
           const drawing = [...(root?.querySelectorAll('.md-diagram') ?? [])].some(
             (element) => !element.querySelector('svg') && !element.classList.contains('md-diagram-failed'),
           );
+          if (gaps.firstDrawnAt === null && root?.querySelector('.md-diagram svg')) gaps.firstDrawnAt = now;
           if (mounted && !waiting && !drawing) gaps.doneMs = now;
           else setTimeout(tick, 10);
         };
@@ -82,12 +89,16 @@ try {
         return {
           paintedMs: performance.getEntriesByName('lorvane:document-painted')[0]?.startTime,
           doneMs: gaps.doneMs,
+          mountedMs: performance.getEntriesByName('lorvane:document-mounted')[0]?.startTime,
           worstGapMs: gaps.worst,
+          worstGapAtMs: gaps.worstAt,
+          gapAfterMountedMs: gaps.afterMounted,
           formulas: root.querySelectorAll('.katex').length,
           diagrams: root.querySelectorAll('.md-diagram svg').length,
         };
       }, 600000);
       results[kind].push(result);
+      if (process.env.GAPS) console.log(kind, await session.execute(() => JSON.stringify([window.__typesetGaps.firstDrawnAt, window.__typesetGaps.long])));
       console.log(kind, JSON.stringify(Object.fromEntries(Object.entries(result).map(([k, v]) => [k, Math.round(v)]))));
       await session.close();
     }
@@ -102,12 +113,16 @@ const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
-console.log('| document | runs | first screen painted ms | all typeset ms | longest timer gap ms |');
-console.log('|---|---|---|---|---|');
+console.log(
+  '| document | runs | first screen painted ms | all blocks in ms | all typeset ms | longest timer gap ms | longest gap once all blocks are in ms |',
+);
+console.log('|---|---|---|---|---|---|---|');
 for (const kind of ['plain', 'rich']) {
   const list = results[kind];
   const cell = (key) => `${Math.round(median(list.map((r) => r[key])))} (${list.map((r) => Math.round(r[key])).join(', ')})`;
-  console.log(`| ${kind} | ${list.length} | ${cell('paintedMs')} | ${cell('doneMs')} | ${cell('worstGapMs')} |`);
+  console.log(
+    `| ${kind} | ${list.length} | ${cell('paintedMs')} | ${cell('mountedMs')} | ${cell('doneMs')} | ${cell('worstGapMs')} | ${cell('gapAfterMountedMs')} |`,
+  );
 }
 const ratio = median(results.rich.map((r) => r.paintedMs)) / median(results.plain.map((r) => r.paintedMs));
 console.log(`first-screen ratio rich/plain: ${ratio.toFixed(2)}`);
