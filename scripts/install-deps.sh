@@ -3,7 +3,7 @@
 # it asks apt only for what is missing, so a prepared machine costs a few dpkg queries.
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
+build_pkgs=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libre2-dev
   nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev
   googletest libgtest-dev libbenchmark-dev nodejs npm)
 test_pkgs=(xvfb xauth openbox webkit2gtk-driver chromium poppler-utils xdotool

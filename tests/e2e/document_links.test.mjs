@@ -126,7 +126,11 @@ describe('links between documents', () => {
   it('show the read error for a missing document and stay where they are', async () => {
     const first = writeDocuments(fixture.home);
     await fixture.withProgram([first], async (session) => {
-      await session.waitFor(() => document.querySelector('.reader-view--front a[href="gone.md"]') !== null);
+      // The document comes back at the place the last test left it, shown once it is there.
+      await session.waitFor(() => {
+        const link = document.querySelector('.reader-view--front a[href="gone.md"]');
+        return link !== null && getComputedStyle(link).visibility === 'visible';
+      });
       const before = await session.url();
       await session.click('.reader-view--front a[href="gone.md"]');
       const state = await session.waitFor(() => {

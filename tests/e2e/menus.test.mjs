@@ -152,9 +152,9 @@ describe('the window menu', () => {
       assert.ok((await checkedInNativeMenu(session)).includes('view-care-mode'));
       assert.ok((await checkedInNativeMenu(session)).includes('color-theme-high-contrast'));
 
-      // 查看: 文件树, 目录, (two disabled), 放大, 缩小, 实际大小, 行宽, 主题 → the sixth theme.
+      // 查看: 文件树, 目录, 在工作区中搜索, (one disabled), 放大, 缩小, 实际大小, 行宽, 主题 → the sixth theme.
       await focusWindow();
-      await keys('alt+v', ...Array(6).fill('Down'), 'Right', ...Array(5).fill('Down'), 'Return');
+      await keys('alt+v', ...Array(7).fill('Down'), 'Right', ...Array(5).fill('Down'), 'Return');
       const chosen = await waitForHostEvent(session, 'menu-command');
       assert.equal(chosen.payload.id, 'color-theme-forest');
       await session.waitFor(() => document.documentElement.dataset.colorTheme === 'forest');
@@ -171,7 +171,7 @@ describe('the window menu', () => {
 
       // Care mode from the window menu's own check item, then left by its key: forest is back.
       await focusWindow();
-      await keys('alt+v', ...Array(7).fill('Down'), 'Return');
+      await keys('alt+v', ...Array(8).fill('Down'), 'Return');
       await session.waitFor(() => document.documentElement.dataset.care === 'on');
       assert.ok((await checkedInNativeMenu(session)).includes('view-care-mode'));
       await keys('ctrl+shift+h');

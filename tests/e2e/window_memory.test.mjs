@@ -39,7 +39,7 @@ describe('the window', () => {
       await session.execute(() => {
         for (const button of document.querySelectorAll('.doc-tab-close')) button.click();
       });
-      assert.ok(await waitUntil(async () => (await shellCall(session, 'window.title')).value === 'Lorvane', 15000));
+      assert.ok(await waitUntil(() => xdotool('getwindowname', id) === 'Lorvane', 15000));
     });
   });
 

@@ -1,3 +1,4 @@
+import './startup/askForLaunchDocument';
 import { createApp } from 'vue';
 import App from './app/App.vue';
 import { installWindowBehaviour } from './ipc/windowBehaviour';

@@ -2,7 +2,7 @@
 // reach each other do so through the functions handed over here; nothing is filled in later.
 // Called once from the root's setup: the watchers and host listeners made here live as long
 // as the root and are removed with it.
-import { computed, onScopeDispose, ref, watch } from 'vue';
+import { computed, onScopeDispose, ref, shallowRef, watch } from 'vue';
 import { createErrorLine } from '@/errors/errorSink';
 import { closeImagePreview, imagePreview } from '@/composables/imagePreview';
 import { useExportPdf } from '@/export/useExportPdf';
@@ -25,6 +25,8 @@ import { neighbourTabId, type TabStep } from '@/reader/tabCycle';
 import { useFind } from '@/reader/useFind';
 import { useOutline } from '@/reader/useOutline';
 import type { ReaderStartSteps } from '@/reader/useReaderRoot';
+import { useReadingPlaces } from '@/places/useReadingPlaces';
+import { useSearchPanel } from '@/search/useSearchPanel';
 import { createUpdateStore } from '@/update/updateStore';
 import { hostWorkspaceServices } from '@/workspace/services';
 import { createWorkspaceStore } from '@/workspace/workspaceStore';
@@ -92,6 +94,34 @@ export function createReader() {
   const outline = useOutline(reader.activeRender, documentShown);
   const find = useFind(reader.hasContent, reader.activeRender);
 
+  // The scrolling column and the view in front, which the root view fills in once it has them.
+  const viewport = {
+    container: shallowRef<HTMLElement | null>(null),
+    frontView: shallowRef<HTMLElement | null>(null),
+  };
+  const frontTab = () => reader.tabs.value.find((tab) => tab.id === reader.activeId.value) ?? null;
+  const readingPlaces = useReadingPlaces({
+    container: viewport.container,
+    frontView: viewport.frontView,
+    front: () => {
+      const tab = frontTab();
+      return tab && !reader.restoring.value ? { path: tab.path, content: tab.content } : null;
+    },
+    frontRender: () => reader.activeRender.value,
+  });
+  const searchPanel = useSearchPanel({
+    roots: () => workspace.workspaceRoots.value.map((root) => root.path),
+    openDocument: (path) => reader.openDocument(path),
+    frontText: (path) => {
+      const tab = frontTab();
+      return tab?.path === path ? tab.content : null;
+    },
+    frontView: () => viewport.frontView.value,
+    frontRender: () => reader.activeRender.value,
+    focusDocument: () => viewport.container.value?.focus({ preventScroll: true }),
+    takeView: () => readingPlaces.yieldView(),
+  });
+
   // While a modal overlay is up nothing behind it acts; Escape closes the top one that may be
   // closed so. From the top of the overlays' stack down.
   const overlays = createOverlayGuard([
@@ -149,6 +179,7 @@ export function createReader() {
     toggleFullscreen: () => void reader.toggleFullscreen(),
     openWebsite: () => void reader.openWebsite(),
     exportPdf: () => void pdf.exportPdf(),
+    openWorkspaceSearch: () => searchPanel.open(),
     reloadDocument: () => void documentChanges.reloadActive(),
     nextTab: () => stepTab(1),
     previousTab: () => stepTab(-1),
@@ -206,6 +237,8 @@ export function createReader() {
     find,
     commands,
     startSteps,
+    searchPanel,
+    viewport,
     overlays,
     scrollContainer,
     panelLayout,

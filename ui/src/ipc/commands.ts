@@ -1,4 +1,4 @@
-// The host's twelve commands as one typed map: name → argument record → result record.
+// The host's commands as one typed map: name → argument record → result record.
 // Pages call `command(name, args)`, so a misspelt name or argument fails the type check.
 import { invoke } from './channel';
 import type { DirListing, PathMetadata, SubdirProbeResult, TextFileResult, WorkspaceNode } from './records';
@@ -18,6 +18,18 @@ export interface HostCommands {
   path_metadata: { args: { path: string }; result: PathMetadata };
   take_launch_file: { args: NoArgs; result: string | null };
   list_markdown_files: { args: { root: string }; result: string[] };
+  search_workspace: {
+    args: {
+      roots: string[];
+      query: string;
+      caseSensitive: boolean;
+      wholeWord: boolean;
+      regex: boolean;
+      searchId: string;
+    };
+    result: null;
+  };
+  cancel_workspace_search: { args: { searchId: string }; result: null };
 }
 
 export type CommandName = keyof HostCommands;

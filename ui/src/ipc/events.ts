@@ -1,7 +1,7 @@
 // Everything the host sends to the page unasked, as one typed map: the two change events of
 // the file system and the window's own notifications.
 import { listen } from './channel';
-import type { DocumentChange } from './records';
+import type { DocumentChange, SearchResultsEvent } from './records';
 
 /** The updater's download of one update, named by its handle. */
 export type UpdaterDownloadEvent =
@@ -18,6 +18,8 @@ export interface HostEvents {
   /** An item of the window menu was chosen. */
   'menu-command': { id: string };
   'updater-download': UpdaterDownloadEvent;
+  /** A batch of the workspace search's results. */
+  'workspace-search-results': SearchResultsEvent;
 }
 
 /** Listens to one host event; returns the function that stops listening. */

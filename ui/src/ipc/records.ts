@@ -40,3 +40,32 @@ export interface DocumentChange {
   path: string;
   kind: 'modified' | 'removed';
 }
+
+// The workspace search's results, sent as `workspace-search-results` events.
+
+/** One hit as the host describes it; positions count UTF-16 units of the decoded text. */
+export interface SearchMatch {
+  line: number;
+  column: number;
+  length: number;
+  preview: string;
+  previewStart: number;
+}
+
+export interface SearchHitGroup {
+  path: string;
+  matches: SearchMatch[];
+  capped: boolean;
+}
+
+/** The payload of `workspace-search-results`. */
+export interface SearchResultsEvent {
+  searchId: string;
+  hits: SearchHitGroup[];
+  done: boolean;
+  filesSearched: number;
+  unreadable?: number;
+  hitLimitReached?: boolean;
+  walkLimitReached?: boolean;
+  cancelled?: boolean;
+}

@@ -24,6 +24,7 @@ export interface CommandActions {
   toggleFullscreen(): void;
   openWebsite(): void;
   exportPdf(): void;
+  openWorkspaceSearch(): void;
   reloadDocument(): void;
   nextTab(): void;
   previousTab(): void;
@@ -206,7 +207,12 @@ const commands: Command[] = [
   { id: 'edit-reveal', label: '在文件资源管理器中显示' },
   { id: 'edit-copy-path', label: '复制文件路径' },
   { id: 'edit-copy-md-link', label: '复制 Markdown 链接' },
-  { id: 'view-workspace-find', label: '在工作区中查找…', accelerator: 'Ctrl+Shift+F' },
+  {
+    id: 'view-workspace-find',
+    label: '在工作区中搜索…',
+    accelerator: 'Ctrl+Shift+F',
+    run: (a) => a.openWorkspaceSearch(),
+  },
   { id: 'view-doc-info', label: '文档信息…' },
   { id: 'view-reading-settings', label: '阅读设置…' },
   { id: 'view-focus-sidebar', label: '隐藏侧栏（专注）', accelerator: 'Ctrl+Shift+Z' },

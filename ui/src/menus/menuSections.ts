@@ -6,7 +6,7 @@ import type { MenuItem, MenuSection } from './menuModel';
 
 const SECTIONS: readonly { title: string; ids: readonly string[] }[] = [
   { title: '文件', ids: ['file-open-md', 'file-open-folder', 'file-close-tab', 'export-pdf'] },
-  { title: '编辑', ids: ['edit-find', 'edit-external'] },
+  { title: '编辑', ids: ['edit-find', 'view-workspace-find', 'edit-external'] },
   { title: '查看', ids: ['view-file-tree', 'view-toc', 'view-fullscreen', 'view-care-mode'] },
   {
     title: '主题',

@@ -5,6 +5,7 @@ import { command } from '@/ipc/commands';
 import type { PathMetadata, TextFileResult } from '@/ipc/records';
 import { dialogs, openUrl, windowOps } from '@/ipc/shell';
 import { DOCUMENT_FILE_FILTER } from '@/paths/documentFiles';
+import { launchDocument } from '@/startup/launchDocument';
 
 export interface ReaderServices {
   readTextFile(path: string): Promise<TextFileResult>;
@@ -38,10 +39,10 @@ export function randomUuid(): string {
 }
 
 export const hostReaderServices: ReaderServices = {
-  readTextFile: (path) => command('read_text_file', { path }),
+  readTextFile: launchDocument.readTextFile,
   pathMetadata: (path) => command('path_metadata', { path }),
   openPathExternal: (path) => command('open_path_external', { path }),
-  takeLaunchFile: () => command('take_launch_file'),
+  takeLaunchFile: launchDocument.takeLaunchFile,
   chooseMarkdownFile: () => dialogs.openFile([DOCUMENT_FILE_FILTER]),
   writeClipboard,
   isFullscreen: () => windowOps.isFullscreen(),

@@ -62,11 +62,8 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
     // window closed while the rest of the start sequence runs keeps the launch file's tab.
     addWindowListener('pagehide', onUnload);
     keep(() => removeWindowListener('pagehide', onUnload));
-    await step(() => keep(steps.listenWorkspaceChanges()));
-    await step(() => keep(steps.listenDocumentChanges()));
-    await step(() => steps.syncDocumentWatch(store.activePath.value));
-    // From here on the host follows whichever document is in front.
-    keep(watch(store.activePath, (path) => steps.syncDocumentWatch(path)));
+    // The launch document is painted before the steps nobody sees; the watch sync below
+    // takes it in, since it is in front by then.
     if (desktop) {
       try {
         await store.openLaunchFile();
@@ -75,6 +72,11 @@ export function useReaderRoot(store: ReaderStore, options: ReaderRootOptions): v
       }
       if (unmounted) return;
     }
+    await step(() => keep(steps.listenWorkspaceChanges()));
+    await step(() => keep(steps.listenDocumentChanges()));
+    await step(() => steps.syncDocumentWatch(store.activePath.value));
+    // From here on the host follows whichever document is in front.
+    keep(watch(store.activePath, (path) => steps.syncDocumentWatch(path)));
     await step(() => steps.applyCareModeAtStartup());
     await step(() => steps.rebuildWindowMenu());
     if (unmounted) return;

@@ -14,6 +14,8 @@ export const STORAGE_KEYS = {
   careSnapshot: 'lorvane.careMode.snapshot.v1',
   dismissedUpdateVersion: 'lorvane.dismissedUpdateVersion',
   lastUpdateCheckAt: 'lorvane.lastUpdateCheckAt',
+  searchPanel: 'lorvane.searchPanel.v1',
+  readingPlaces: 'lorvane.readingPlaces.v1',
 } as const;
 
 export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS];

@@ -106,9 +106,8 @@ test('lays out the regions in order and opens the launch document with its outli
   const wrapper = mount(App, { attachTo: document.body });
   await started(wrapper);
 
-  // The host follows the document in front: nothing at first, then the launch document.
+  // The launch document comes first; the host then follows the document in front.
   expect(commands()).toEqual([
-    ['sync_document_watch', { paths: [] }],
     ['take_launch_file', {}],
     ['read_text_file', { path: DOC }],
     ['sync_document_watch', { paths: [DOC] }],

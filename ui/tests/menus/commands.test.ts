@@ -117,7 +117,7 @@ describe('the in-page menu', () => {
   it('has its sections and items in their order', () => {
     expect(menuSections(base).map((s) => [s.title, s.items.map((i) => i.label)])).toEqual([
       ['文件', ['打开 Markdown…', '添加文件夹到工作区…', '关闭标签页', '导出为 PDF…']],
-      ['编辑', ['在文档中查找…', '在默认编辑器中打开…']],
+      ['编辑', ['在文档中查找…', '在工作区中搜索…', '在默认编辑器中打开…']],
       ['查看', ['显示/隐藏 文件树', '显示/隐藏 目录', '全屏', '关怀模式']],
       [
         '主题',

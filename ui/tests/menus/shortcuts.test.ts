@@ -46,7 +46,7 @@ describe('shortcutCommandFor', () => {
     [press('Home', 'c'), 'view-document-start'],
     [press('End', 'c'), 'view-document-end'],
     [press('End'), null],
-    [press('F', 'cs'), null],
+    [press('F', 'cs'), 'view-workspace-find'],
     [press('ArrowLeft', 'a'), 'view-link-back'],
     [press('ArrowRight', 'a'), 'view-link-forward'],
     [press('ArrowLeft'), null],

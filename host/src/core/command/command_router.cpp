@@ -2,11 +2,16 @@
 
 #include <array>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "core/command/call_args.h"
 #include "core/command/command_messages.h"
 #include "core/command/open_path.h"
 #include "core/pdf_export/pdf_export.h"
+#if LORVANE_WORKSPACE_SEARCH
+#include "core/search/search_commands.h"
+#endif
 #include "core/text/text_commands.h"
 #include "core/watch/watch_commands.h"
 #include "core/workspace/workspace_commands.h"
@@ -30,7 +35,13 @@ struct CommandSpec {
   Body (*bind)(const CallArgs& args, CommandServices& services);
 };
 
-const std::array<CommandSpec, 12> kCommands{{
+#if LORVANE_WORKSPACE_SEARCH
+constexpr size_t kCommandCount = 14;
+#else
+constexpr size_t kCommandCount = 12;
+#endif
+
+const std::array<CommandSpec, kCommandCount> kCommands{{
     {"scan_workspace_root", RunsOn::Task, kScanFailedPrefix,
      [](const CallArgs& a, CommandServices&) -> Body {
        return [root = a.path("root")] { return scanWorkspaceRoot(root); };
@@ -62,7 +73,8 @@ const std::array<CommandSpec, 12> kCommands{{
      {},
      [](const CallArgs& a, CommandServices& s) -> Body {
        return [&s, path = a.path("path")] {
-         Outcome text = readTextFile(path);
+         std::optional<Outcome> ready = s.launchFile.takeReadAhead(path);
+         Outcome text = ready ? std::move(*ready) : readTextFile(path);
          if (text.ok()) s.openedDocuments.remember(path);
          return text;
        };
@@ -110,6 +122,23 @@ const std::array<CommandSpec, 12> kCommands{{
      [](const CallArgs& a, CommandServices&) -> Body {
        return [root = a.path("root")] { return listMarkdownFiles(root); };
      }},
+#if LORVANE_WORKSPACE_SEARCH
+    // Answer at once; the search itself runs on threads of its own.
+    {"search_workspace",
+     RunsOn::Window,
+     {},
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, request = searchRequestFrom(a)]() mutable {
+         return searchWorkspace(s.searches, std::move(request));
+       };
+     }},
+    {"cancel_workspace_search",
+     RunsOn::Window,
+     {},
+     [](const CallArgs& a, CommandServices& s) -> Body {
+       return [&s, id = a.string("searchId")] { return cancelWorkspaceSearch(s.searches, id); };
+     }},
+#endif
 }};
 
 const CommandSpec* findCommand(std::string_view name) {

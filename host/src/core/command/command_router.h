@@ -12,6 +12,8 @@
 
 namespace lorvane {
 
+class WorkspaceSearches;
+
 // Everything a command body may touch. The shell owns each piece for the life of the process.
 struct CommandServices {
   LaunchFileState& launchFile;
@@ -21,6 +23,8 @@ struct CommandServices {
   EventEmitter& events;
   BlockingPool& pool;
   OpenedDocuments& openedDocuments;
+  // Null where the workspace search is not built.
+  WorkspaceSearches* searches = nullptr;
 };
 
 // Receives the one answer of a request. Task commands call it from a pool thread and
@@ -28,7 +32,7 @@ struct CommandServices {
 // must hand the answer to the main thread itself.
 using ReplyFn = std::function<void(Outcome)>;
 
-// The page's twelve commands. Main thread only.
+// The page's commands. Main thread only.
 class CommandRouter {
  public:
   explicit CommandRouter(CommandServices services) : services_(services) {}

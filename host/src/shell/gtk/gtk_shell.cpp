@@ -20,6 +20,7 @@
 #include "core/command/thread_pool.h"
 #include "core/pdf_export/pdf_export.h"
 #include "core/platform/child_process.h"
+#include "core/search/workspace_search.h"
 #include "core/watch/watch_state.h"
 #include "shell/app_identity.h"
 #include "shell/app_version.h"
@@ -32,6 +33,7 @@
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_channel.h"
 #include "shell/gtk/page_schemes.h"
+#include "shell/gtk/render_node.h"
 #include "shell/gtk/window_icon.h"
 #include "shell/gtk/window_memory.h"
 #include "shell/page_origin.h"
@@ -71,6 +73,8 @@ GObjectPtr<WebKitWebContext> createContext(bool automation) {
   GObjectPtr<WebKitWebContext> context = GObjectPtr<WebKitWebContext>::adopt(
       webkit_web_context_new_with_website_data_manager(data.get()));
   webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+  // One local page that is never navigated away from: no back-forward or resource caches.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_set_automation_allowed(context.get(), automation ? TRUE : FALSE);
   registerPageSchemes(context.get());
   return context;
@@ -100,6 +104,11 @@ GObjectPtr<WebKitSettings> createSettings() {
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(
       settings.get(), std::getenv("LORVANE_CONSOLE") ? TRUE : FALSE);
+  // Without a GPU, compositing would run on an emulated one: the processor draws faster alone.
+  if (gpuAccess() == GpuAccess::None) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 
@@ -199,8 +208,10 @@ class Shell {
               [this](const MenuColor& background) {
                 memory_.setBackground({background.red, background.green, background.blue});
               }),
+        // Like the pool: a search under way when the loop ends goes on with the process.
+        searches_(*new WorkspaceSearches(events_)),
         router_({launchFile_, workspaceWatch_, documentWatch_, opener_, events_, pool_,
-                 openedDocuments_}),
+                 openedDocuments_, &searches_}),
         // Like the pool, its operations may outlive the window; it stays with the process.
         updater_(*new update::UpdaterService(
             update::updateSettings(), events_,
@@ -239,13 +250,16 @@ class Shell {
                              &events_);
     if (automation_) allowAutomation(context_.get(), view);
 
+    // Setup: runs before the loop handles any message from the page. The launch file is read
+    // while the web view starts.
+    launchFile_.store(commandLine.launchFile);
+    launchFile_.readAhead(pool_);
+
     // Before the first frame: the size and place it had, in the colour the page last showed.
     memory_.attach(window, view);
     webkit_web_view_load_uri(view, identity::kPageEntry);
     window_.present();
 
-    // Setup: runs before the loop handles any message from the page.
-    launchFile_.store(commandLine.launchFile);
     setWindowIcon(window);
   }
 
@@ -277,6 +291,7 @@ class Shell {
   WorkspaceWatchState workspaceWatch_;
   DocumentWatchState documentWatch_;
   OpenedDocuments openedDocuments_;
+  WorkspaceSearches& searches_;
   CommandRouter router_;
   update::UpdaterService& updater_;
   ShellBridge bridge_;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -155,6 +156,67 @@ TEST_F(CommandRouterTest, TakeLaunchFileAnswersThePathOnceThenNull) {
   launch.store("docs/a.md");
   EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json("docs/a.md"));
   EXPECT_EQ(call("take_launch_file", Json::object())->value(), Json(nullptr));
+}
+
+// The launch file read ahead must answer exactly what a read of it now would.
+TEST_F(CommandRouterTest, ReadTextFileOfTheLaunchFileAnswersTheFileAsItIsNow) {
+  struct Case {
+    const char* name;
+    // Between the read ahead and the page's read.
+    std::function<void(const testing_support::ScratchTree&)> meanwhile;
+    const char* readFirst;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](const auto&) {}, nullptr, "# 启动\n"},
+      {"rewritten longer", [](const auto& t) { t.file("a.md", "# changed since\n"); }, nullptr,
+       "# changed since\n"},
+      {"removed", [](const auto& t) { std::filesystem::remove(t.path("a.md")); }, nullptr, ""},
+      {"another file read first", [](const auto&) {}, "b.md", "# 启动\n"},
+  };
+  for (const Case& c : cases) {
+    testing_support::ScratchTree tree;
+    const std::string launchPath = tree.file("a.md", "# 启动\n");
+    tree.file("b.md", "b\n");
+    launch.store(launchPath);
+    launch.readAhead(pool);
+    pool.runAll();
+    pool.jobs.clear();
+    c.meanwhile(tree);
+    if (c.readFirst) {
+      EXPECT_EQ(call("read_text_file", {{"path", tree.path(c.readFirst)}})->value()["content"],
+                "b\n");
+    }
+    const auto answer = call("read_text_file", {{"path", launchPath}});
+    ASSERT_TRUE(answer) << c.name;
+    if (c.expected.empty()) {
+      EXPECT_FALSE(answer->ok()) << c.name;
+    } else {
+      ASSERT_TRUE(answer->ok()) << c.name << ": " << answer->error();
+      EXPECT_EQ(answer->value()["content"], c.expected) << c.name;
+      EXPECT_EQ(answer->value()["path"], launchPath) << c.name;
+    }
+    // Once read, the launch file is read like any other.
+    tree.file("a.md", "again\n");
+    EXPECT_EQ(call("read_text_file", {{"path", launchPath}})->value()["content"], "again\n")
+        << c.name;
+    launch.take();
+  }
+}
+
+// A read that comes before the one ahead has finished waits for it instead of reading again.
+TEST_F(CommandRouterTest, ReadTextFileWaitsForAReadAheadStillUnderWay) {
+  testing_support::ScratchTree tree;
+  const std::string launchPath = tree.file("a.md", "text\n");
+  launch.store(launchPath);
+  launch.readAhead(pool);
+  ASSERT_EQ(pool.jobs.size(), 1u);
+  std::thread reader([job = pool.jobs.front()] { job(); });
+  pool.jobs.clear();
+  const auto answer = call("read_text_file", {{"path", launchPath}});
+  reader.join();
+  ASSERT_TRUE(answer && answer->ok());
+  EXPECT_EQ(answer->value()["content"], "text\n");
 }
 
 TEST_F(CommandRouterTest, TaskCommandsAnswerOnlyWhenTheirJobRuns) {
