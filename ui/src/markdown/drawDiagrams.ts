@@ -123,7 +123,10 @@ export async function drawDiagramsIn(root: ParentNode, theme?: DiagramTheme): Pr
  * Draws again, in `theme`, every diagram below `root` drawn in another one, so a dark page
  * never keeps a light drawing (and the reverse); resolves when all are done.
  */
-export async function redrawDiagramsIn(root: ParentNode, theme: DiagramTheme = pageDiagramTheme()): Promise<void> {
+export async function redrawDiagramsIn(
+  root: ParentNode,
+  theme: DiagramTheme = pageDiagramTheme(),
+): Promise<void> {
   for (const element of root.querySelectorAll(`.md-diagram[${THEME_ATTRIBUTE}]`)) {
     const source = sources.get(element);
     if (source === undefined || element.getAttribute(THEME_ATTRIBUTE) === theme) continue;

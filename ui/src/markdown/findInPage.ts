@@ -64,7 +64,9 @@ export function openDetailsHolding(root: ParentNode | null, query: string): void
   const text = query.trim().toLowerCase();
   if (!root || text === '') return;
   for (const details of root.querySelectorAll('details:not([open])')) {
-    const hidden = [...details.childNodes].filter((node) => !(node instanceof Element && node.tagName === 'SUMMARY'));
+    const hidden = [...details.childNodes].filter(
+      (node) => !(node instanceof Element && node.tagName === 'SUMMARY'),
+    );
     if (hidden.some((node) => (node.textContent ?? '').toLowerCase().includes(text))) {
       (details as HTMLDetailsElement).open = true;
     }
