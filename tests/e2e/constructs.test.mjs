@@ -17,6 +17,7 @@ const doc = home.write(
   [
     '---',
     'title: "<img src=x onerror=window.__hostile=1>"',
+    'author: 属性作者',
     '---',
     '',
     '# 公式与图表',
@@ -46,6 +47,9 @@ const doc = home.write(
     '```',
     '',
     '> [!WARNING] <b onclick="window.__hostile=5">标题</b>',
+    '',
+    '> [!NOTE]',
+    '> 提醒正文',
     '',
     '脚注[^1]。',
     '',
@@ -174,6 +178,91 @@ describe('math and diagrams', () => {
       }));
       assert.deepEqual(after, { handlers: [], foreign: 0, error: '' });
       assert.equal(await session.url(), before);
+    });
+  });
+
+  it('are found in page by their visible text', async () => {
+    await program.withProgram([doc], async (session) => {
+      await session.waitFor(drawn, 30000);
+      await session.click('.rail-btn[title="查找"]');
+      await session.waitFor(() => document.activeElement?.classList.contains('find-bar-input'));
+      // Where the find step put the selection, and what the count says.
+      const findIn = (query) => {
+        const input = document.querySelector('.find-bar-input');
+        input.value = query;
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        const selection = window.getSelection();
+        if (!selection.rangeCount || selection.toString() !== query) return null;
+        const node = selection.getRangeAt(0).startContainer;
+        const element = node.nodeType === 1 ? node : node.parentElement;
+        const place = element.closest('.md-math, .md-diagram, .md-alert, .footnotes, .md-front-matter');
+        return { place: place ? place.className.split(' ')[0] : element.tagName };
+      };
+      const cases = [
+        ['∑', 'md-math'],
+        ['结束节点', 'md-diagram'],
+        ['第二图', 'md-diagram'],
+        ['注意', 'md-alert'],
+        ['提醒正文', 'md-alert'],
+        ['脚注文字', 'footnotes'],
+        ['属性作者', 'md-front-matter'],
+      ];
+      const found = [];
+      for (const [query] of cases) {
+        await session.execute(() => window.getSelection().removeAllRanges());
+        let result = null;
+        try {
+          result = await session.waitFor(findIn, 5000, query);
+        } catch {
+          result = null;
+        }
+        found.push([query, result?.place ?? 'not found']);
+      }
+      assert.deepEqual(found, cases);
+    });
+  });
+
+  it('are drawn again when the theme turns dark, and back when it turns light', async () => {
+    await program.withProgram([doc], async (session) => {
+      await session.waitFor(drawn, 30000);
+      const themes = () =>
+        [...document.querySelectorAll('.reader-view--front .md-diagram svg')].map((svg) =>
+          svg.closest('.md-diagram').getAttribute('data-diagram-theme'),
+        );
+      const choose = async (label) => {
+        await session.click('.rail-head [aria-label="菜单"]');
+        await session.waitFor(
+          (text) => [...document.querySelectorAll('.menu-item')].find((i) => i.textContent.includes(text)),
+          5000,
+          label,
+        );
+        await session.execute(
+          (text) => [...document.querySelectorAll('.menu-item')].find((i) => i.textContent.includes(text)).click(),
+          label,
+        );
+      };
+      const light = await session.execute(themes);
+      assert.deepEqual(light, ['default', 'default']);
+      const lightSvg = await session.execute(() => document.querySelector('.reader-view--front .md-diagram svg').outerHTML);
+      await choose('深空深色');
+      await session.waitFor(
+        () => {
+          const all = [...document.querySelectorAll('.reader-view--front .md-diagram svg')];
+          return all.length === 2 && all.every((svg) => svg.closest('.md-diagram').getAttribute('data-diagram-theme') === 'dark');
+        },
+        30000,
+      );
+      const darkSvg = await session.execute(() => document.querySelector('.reader-view--front .md-diagram svg').outerHTML);
+      assert.notEqual(darkSvg, lightSvg);
+      assert.match(await session.execute(() => document.querySelector('.reader-view--front .md-diagram svg').textContent), /结束节点/);
+      await choose('云端浅色');
+      await session.waitFor(
+        () =>
+          [...document.querySelectorAll('.reader-view--front .md-diagram svg')].every(
+            (svg) => svg.closest('.md-diagram').getAttribute('data-diagram-theme') === 'default',
+          ) && document.querySelectorAll('.reader-view--front .md-diagram svg').length === 2,
+        30000,
+      );
     });
   });
 });

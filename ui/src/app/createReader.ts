@@ -30,6 +30,7 @@ import { useSearchPanel } from '@/search/useSearchPanel';
 import { createUpdateStore } from '@/update/updateStore';
 import { hostWorkspaceServices } from '@/workspace/services';
 import { createWorkspaceStore } from '@/workspace/workspaceStore';
+import { createLinkSteps } from '@/links/linkSteps';
 import { hostMarkdownServices } from './hostMarkdownServices';
 
 export function createReader() {
@@ -152,6 +153,8 @@ export function createReader() {
     if (id !== null) reader.selectTab(id);
   };
 
+  // Joined to the document links the root's view makes.
+  const linkSteps = createLinkSteps();
   const actions: CommandActions = {
     openMarkdown: () => void reader.openMarkdown(),
     openFolder: () => void workspace.openFolder(),
@@ -182,6 +185,8 @@ export function createReader() {
     previousTab: () => stepTab(-1),
     scrollToDocumentStart: () => scrollContainer.value?.scrollTo({ top: 0 }),
     scrollToDocumentEnd: () => scrollContainer.value?.scrollTo({ top: scrollContainer.value.scrollHeight }),
+    linkBack: () => linkSteps.go('back'),
+    linkForward: () => linkSteps.go('forward'),
   };
   const commands = useCommands({
     state: () => ({
@@ -237,6 +242,7 @@ export function createReader() {
     overlays,
     scrollContainer,
     panelLayout,
+    linkSteps,
   };
 }
 

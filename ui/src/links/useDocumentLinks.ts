@@ -1,5 +1,6 @@
-// The root's links between documents: made once, handed to rendered content, and listening
-// for the back and forward keys and buttons while the root lives.
+// The root's links between documents: made once, handed to rendered content, joined to the
+// command table's back and forward steps, and listening for the mouse's back and forward
+// buttons while the root lives.
 import { onScopeDispose, provide } from 'vue';
 import {
   createDocumentLinks,
@@ -8,9 +9,11 @@ import {
   type DocumentLinkServices,
 } from './documentLinks';
 import { installLinkNavigation } from './linkNavigationKeys';
+import type { LinkSteps } from './linkSteps';
 
-export function useDocumentLinks(services: DocumentLinkServices): DocumentLinks {
+export function useDocumentLinks(services: DocumentLinkServices, steps: LinkSteps): DocumentLinks {
   const links = createDocumentLinks(services);
+  steps.attach((direction) => void links.go(direction));
   provide(DOCUMENT_LINKS, links);
   if (typeof window !== 'undefined') {
     onScopeDispose(installLinkNavigation(window, (direction) => void links.go(direction)));

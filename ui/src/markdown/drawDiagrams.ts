@@ -46,6 +46,9 @@ export function mermaidConfig(theme: DiagramTheme): MermaidConfig {
 }
 
 const PENDING = '.md-diagram:not([data-drawn])';
+const THEME_ATTRIBUTE = 'data-diagram-theme';
+/** Each drawn diagram's source, to draw it again in another theme. */
+const sources = new WeakMap<Element, string>();
 
 function firstLine(reason: unknown): string {
   const text = reason instanceof Error ? reason.message : String(reason);
@@ -83,14 +86,13 @@ export function pageDiagramTheme(): DiagramTheme {
 const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
- * Draws every diagram below `root` not yet drawn, one per task; resolves when all are done.
- * If the library cannot be loaded, the diagrams stay as their source.
+ * Draws every diagram below `root` not yet drawn, one per task, in `theme` or else the theme of
+ * the page at the moment each is drawn; resolves when all are done. If the library cannot be
+ * loaded, the diagrams stay as their source.
  */
-export async function drawDiagramsIn(
-  root: ParentNode,
-  theme: DiagramTheme = pageDiagramTheme(),
-): Promise<void> {
+export async function drawDiagramsIn(root: ParentNode, theme?: DiagramTheme): Promise<void> {
   if (root.querySelector(PENDING) === null) return;
+  if (theme === undefined) followPageTheme();
   let mermaid: Mermaid;
   try {
     mermaid = await loadMermaid();
@@ -102,15 +104,58 @@ export async function drawDiagramsIn(
     const element = root.querySelector(PENDING);
     if (!element) return;
     element.setAttribute('data-drawn', '');
-    const source = element.textContent ?? '';
+    const source = sources.get(element) ?? element.textContent ?? '';
+    sources.set(element, source);
     await nextTask();
-    const result = await drawDiagram(mermaid, source, theme);
-    if ('svg' in result) element.innerHTML = result.svg;
-    else {
+    const drawnIn = theme ?? pageDiagramTheme();
+    const result = await drawDiagram(mermaid, source, drawnIn);
+    if ('svg' in result) {
+      element.innerHTML = result.svg;
+      element.setAttribute(THEME_ATTRIBUTE, drawnIn);
+    } else {
       element.classList.add('md-diagram-failed');
       element.innerHTML = failedHtml(source, result.error);
     }
   }
+}
+
+/**
+ * Draws again, in `theme`, every diagram below `root` drawn in another one, so a dark page
+ * never keeps a light drawing (and the reverse); resolves when all are done.
+ */
+export async function redrawDiagramsIn(
+  root: ParentNode,
+  theme: DiagramTheme = pageDiagramTheme(),
+): Promise<void> {
+  for (const element of root.querySelectorAll(`.md-diagram[${THEME_ATTRIBUTE}]`)) {
+    const source = sources.get(element);
+    if (source === undefined || element.getAttribute(THEME_ATTRIBUTE) === theme) continue;
+    element.removeAttribute(THEME_ATTRIBUTE);
+    element.removeAttribute('data-drawn');
+    element.textContent = source;
+  }
+  await drawDiagramsIn(root);
+}
+
+let followed = false;
+
+/**
+ * From the first call on, the page's drawn diagrams follow its colour theme: the root's theme
+ * attributes are watched, and a change of light to dark (or back) draws them again.
+ */
+export function followPageTheme(): void {
+  if (followed || typeof MutationObserver === 'undefined') return;
+  followed = true;
+  let current = pageDiagramTheme();
+  new MutationObserver(() => {
+    const now = pageDiagramTheme();
+    if (now === current) return;
+    current = now;
+    void redrawDiagramsIn(document, now);
+  }).observe(document.documentElement, {
+    attributes: true,
+    attributeFilter: ['data-color-theme', 'data-system-scheme'],
+  });
 }
 
 /** Rendered HTML with its diagrams drawn (light), for the PDF export. */

@@ -55,3 +55,20 @@ export function runFindStep(
 export function currentSelection(): Selection | null {
   return capturedGetSelection?.() ?? null;
 }
+
+/**
+ * Opens every closed `details` below `root` whose hidden part holds the query (ignoring case),
+ * as a browser's own find does: the web view's find never matches text it does not draw.
+ */
+export function openDetailsHolding(root: ParentNode | null, query: string): void {
+  const text = query.trim().toLowerCase();
+  if (!root || text === '') return;
+  for (const details of root.querySelectorAll('details:not([open])')) {
+    const hidden = [...details.childNodes].filter(
+      (node) => !(node instanceof Element && node.tagName === 'SUMMARY'),
+    );
+    if (hidden.some((node) => (node.textContent ?? '').toLowerCase().includes(text))) {
+      (details as HTMLDetailsElement).open = true;
+    }
+  }
+}

@@ -30,6 +30,9 @@ export interface CommandActions {
   previousTab(): void;
   scrollToDocumentStart(): void;
   scrollToDocumentEnd(): void;
+  /** Back and forward through the documents and places a reader followed links to. */
+  linkBack(): void;
+  linkForward(): void;
 }
 
 /** What the commands' rules look at. */
@@ -193,6 +196,9 @@ const commands: Command[] = [
     enabled: (s) => s.hasActiveText,
     run: (a) => a.scrollToDocumentEnd(),
   },
+  // Link history; the mouse's back and forward buttons reach the same steps.
+  { id: 'view-link-back', label: '后退', accelerator: 'Alt+Left', run: (a) => a.linkBack() },
+  { id: 'view-link-forward', label: '前进', accelerator: 'Alt+Right', run: (a) => a.linkForward() },
   // Offered later; the window menu lists them, disabled, where they will be.
   { id: 'export-html', label: 'HTML（单文件）…' },
   { id: 'export-word', label: 'Word…' },

@@ -7,6 +7,8 @@ export interface KeyPress {
   key: string;
   /** The physical key; WebKitGTK names Shift+Tab's key "Unidentified" and only this tells. */
   code?: string;
+  /** Absent counts as not held. */
+  altKey?: boolean;
   ctrlKey: boolean;
   metaKey: boolean;
   shiftKey: boolean;
@@ -15,6 +17,9 @@ export interface KeyPress {
 /** A key press as an accelerator's text names it, or null for a press that names none. */
 function acceleratorOf(press: KeyPress): string | null {
   const ctrl = press.ctrlKey || press.metaKey;
+  // Alt alone names the arrow keys as menus write them ("Alt+Left").
+  const arrow = /^Arrow(Left|Right|Up|Down)$/.exec(press.key);
+  if (arrow) return !ctrl && press.altKey && !press.shiftKey ? `Alt+${arrow[1]}` : null;
   // A key without Ctrl (a function key) is the same with or without Shift.
   if (!ctrl) return /^F\d+$/.test(press.key) ? press.key : null;
   const named = press.key === 'Unidentified' && press.code === 'Tab' ? 'Tab' : press.key;
@@ -30,7 +35,7 @@ const KEY_MAP: ReadonlyMap<string, string> = new Map(
   ),
 );
 
-/** The command a key press names, or null. Ctrl means Control or Meta; Alt is not looked at. */
+/** The command a key press names, or null. Ctrl means Control or Meta; with Ctrl, Alt is not looked at. */
 export function shortcutCommandFor(press: KeyPress): string | null {
   const accelerator = acceleratorOf(press);
   return accelerator === null ? null : (KEY_MAP.get(accelerator) ?? null);

@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { runFindStep, type WindowFind } from '@/markdown/findInPage';
+import { openDetailsHolding, runFindStep, type WindowFind } from '@/markdown/findInPage';
 
 function recorder(): { find: WindowFind; calls: unknown[][] } {
   const calls: unknown[][] = [];
@@ -40,4 +40,20 @@ test('a find step that wraps into the find field moves on instead of stopping th
     runFindStep('intro', find, () => false);
     expect(calls).toEqual(['intro']);
   }
+});
+
+test.each([
+  ['属性作者', [true, false, true]],
+  ['AUTHOR', [true, false, false]],
+  ['文档属性', [false, false, false]],
+  ['  ', [false, false, false]],
+  ['nowhere', [false, false, false]],
+])('find for %j opens the closed details whose hidden text holds it: %j', (query, opened) => {
+  const root = document.createElement('div');
+  root.innerHTML =
+    '<details><summary>文档属性</summary><table><tr><td>author</td><td>属性作者</td></tr></table></details>' +
+    '<details><summary>其他</summary><p>无关</p></details>' +
+    '<details><summary>又一个</summary>属性作者</details>';
+  openDetailsHolding(root, query);
+  expect([...root.querySelectorAll('details')].map((details) => details.open)).toEqual(opened);
 });

@@ -47,6 +47,8 @@ describe('runCommand', () => {
     ['file-reload', ['reloadDocument']],
     ['view-next-tab', ['nextTab']],
     ['view-document-end', ['scrollToDocumentEnd']],
+    ['view-link-back', ['linkBack']],
+    ['view-link-forward', ['linkForward']],
     ['toString', []],
     ['no-such-command', []],
   ])('%s', (id, expected) => {

@@ -7,6 +7,7 @@ const press = (key: string, mods: string = '') => ({
   ctrlKey: mods.includes('c'),
   metaKey: mods.includes('m'),
   shiftKey: mods.includes('s'),
+  altKey: mods.includes('a'),
 });
 
 describe('shortcutCommandFor', () => {
@@ -46,6 +47,13 @@ describe('shortcutCommandFor', () => {
     [press('End', 'c'), 'view-document-end'],
     [press('End'), null],
     [press('F', 'cs'), 'view-workspace-find'],
+    [press('ArrowLeft', 'a'), 'view-link-back'],
+    [press('ArrowRight', 'a'), 'view-link-forward'],
+    [press('ArrowLeft'), null],
+    [press('ArrowLeft', 'ac'), null],
+    [press('ArrowLeft', 'as'), null],
+    [press('ArrowUp', 'a'), null],
+    [press('F11', 'a'), 'view-fullscreen'],
   ])('%o → %s', (keys, id) => {
     expect(shortcutCommandFor(keys)).toBe(id);
   });
