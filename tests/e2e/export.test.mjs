@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, renameSync } from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { acceptDialog, chooseFileInDialog } from './lib/dialogs.mjs';
+import { requestRecorder } from './lib/loopback.mjs';
 import { binary, makeHome, programFixture, repoRoot } from './lib/environment.mjs';
 
 const program = programFixture(before, after);
@@ -153,19 +153,11 @@ describe('export from the window', () => {
 });
 
 describe('nothing in a document runs while it prints', () => {
-  let server;
-  const requests = [];
-  before(async () => {
-    server = http.createServer((req, res) => {
-      requests.push(req.url);
-      res.writeHead(404).end();
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  });
-  after(() => server.close());
+  const loopback = requestRecorder();
+  const requests = loopback.requests;
 
   it('prints the hostile document and raw HTML with script and handlers without running them', async () => {
-    const origin = `http://127.0.0.1:${server.address().port}`;
+    const origin = loopback.origin();
     const hostileDoc = home.write(
       'hostile-export.md',
       `${readFileSync(path.join(repoRoot, 'ui/tests/fixtures/hostile.md'), 'utf8')}\n\n` +

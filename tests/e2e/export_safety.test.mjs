@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, symlinkSync } from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { requestRecorder } from './lib/loopback.mjs';
 import { makeHome, startDriver } from './lib/environment.mjs';
 
 const home = makeHome();
@@ -72,19 +72,11 @@ describe('paths the page sends', () => {
 });
 
 describe('a hostile document while it prints', () => {
-  let server;
-  const requests = [];
-  before(async () => {
-    server = http.createServer((req, res) => {
-      requests.push(req.url);
-      res.writeHead(404).end();
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  });
-  after(() => server.close());
+  const loopback = requestRecorder();
+  const requests = loopback.requests;
 
   it('fetches nothing but images and reads no local file into the PDF', async () => {
-    const o = `http://127.0.0.1:${server.address().port}`;
+    const o = loopback.origin();
     const secretCss = home.write('secret.css', "body::after{content:'LOCAL-CSS-TEXT'}");
     const secretText = home.write('secret.txt', 'LOCAL-FILE-TEXT');
     const css = pathToFileURL(secretCss).href;

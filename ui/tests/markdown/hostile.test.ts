@@ -5,22 +5,11 @@ import { rewriteImageSources } from '@/markdown/imageSources';
 import { extractOutline } from '@/markdown/wholeDocument';
 import { renderBlocksToHtml } from '@/markdown/renderBlocksToHtml';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
+import { parse, readerMarkup } from './readerMarkup';
 
 const DOC = '/home/u/docs/hostile.md';
 
-function parse(html: string): HTMLElement {
-  const container = document.implementation.createHTMLDocument('').createElement('div');
-  container.innerHTML = html;
-  return container;
-}
-
-const readerHtml = renderDocumentBlocks(hostile, DOC)
-  .map((block) => {
-    if (block.kind === 'html') return block.html;
-    if (block.kind === 'table') return block.rows.flatMap((row) => row.cells).join('');
-    return '';
-  })
-  .join('\n');
+const readerHtml = readerMarkup(hostile, DOC);
 const exportHtml = rewriteImageSources(renderBlocksToHtml(renderDocumentBlocks(hostile)), DOC, 'export');
 
 describe.each([

@@ -5,22 +5,11 @@ import hostile from '../fixtures/hostile-constructs.md?raw';
 import { renderBlocksToHtml } from '@/markdown/renderBlocksToHtml';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 import { typesetMathHtml } from '@/markdown/typesetMath';
+import { parse, readerMarkup } from './readerMarkup';
 
 const DOC = '/home/u/docs/hostile-constructs.md';
 
-function parse(html: string): HTMLElement {
-  const container = document.implementation.createHTMLDocument('').createElement('div');
-  container.innerHTML = html;
-  return container;
-}
-
-const readerHtml = renderDocumentBlocks(hostile, DOC)
-  .map((block) => {
-    if (block.kind === 'html') return block.html;
-    if (block.kind === 'table') return block.rows.flatMap((row) => row.cells).join('');
-    return '';
-  })
-  .join('\n');
+const readerHtml = readerMarkup(hostile, DOC);
 
 describe.each([
   ['reader blocks', () => typesetMathHtml(readerHtml)],
