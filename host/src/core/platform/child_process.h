@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct ChildRun {
   // What it wrote on standard error, up to a generous cap; standard output is read and dropped.
   std::string errorOutput;
 };
+
+// What a run keeps of a failing program's standard error, and how long a finished run still
+// waits for its pipes to close once the rest of its group has been ended; the same on every
+// platform, so a browser's message and the export's time bound do not depend on it.
+inline constexpr size_t kChildErrorOutputCap = 1 << 20;
+inline constexpr auto kChildDrainAfterExit = std::chrono::seconds(2);
 
 // Runs `program` (an absolute path, never looked up and never given to a shell) with `args`
 // in a process group of its own, killed by the system the moment the host dies (on POSIX its

@@ -20,10 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A browser that fails can be chatty; the message keeps this much of what it said.
-constexpr size_t kErrorOutputCap = 1 << 20;
-// How long a finished run waits for its pipes to close once the group has been killed.
-constexpr auto kDrainAfterExit = std::chrono::seconds(2);
 // How often the run looks whether the program has ended while its pipes stay quiet.
 constexpr int kPollMillis = 50;
 
@@ -117,9 +113,9 @@ bool readSome(int fd, std::string* into) {
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n > 0) {
-      if (into && into->size() < kErrorOutputCap) {
+      if (into && into->size() < kChildErrorOutputCap) {
         into->append(buffer.data(),
-                     std::min(static_cast<size_t>(n), kErrorOutputCap - into->size()));
+                     std::min(static_cast<size_t>(n), kChildErrorOutputCap - into->size()));
       }
       if (static_cast<size_t>(n) < buffer.size()) return true;
       continue;
@@ -235,7 +231,7 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
     }
     if (ended && (!outOpen && !errOpen)) break;
     // Something outside the group may still hold a pipe; its output no longer matters.
-    if (ended && Clock::now() - endedAt > kDrainAfterExit) break;
+    if (ended && Clock::now() - endedAt > kChildDrainAfterExit) break;
 
     std::array<pollfd, 2> fds{
         {{outOpen ? out.read.get() : -1, POLLIN, 0}, {errOpen ? err.read.get() : -1, POLLIN, 0}}};

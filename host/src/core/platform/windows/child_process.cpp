@@ -16,10 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A browser that fails can be chatty; the message keeps this much of what it said.
-constexpr size_t kErrorOutputCap = 1 << 20;
-// How long a finished run waits for its pipes to close once the job has been ended.
-constexpr auto kDrainAfterExit = std::chrono::seconds(2);
 constexpr DWORD kReadChunk = 16384;
 
 class Handle {
@@ -53,8 +49,8 @@ struct OutputPipe {
   std::string* into = nullptr;  // null: what it says is dropped
 
   void take(DWORD count) {
-    if (into != nullptr && into->size() < kErrorOutputCap) {
-      into->append(buffer, std::min<size_t>(count, kErrorOutputCap - into->size()));
+    if (into != nullptr && into->size() < kChildErrorOutputCap) {
+      into->append(buffer, std::min<size_t>(count, kChildErrorOutputCap - into->size()));
     }
   }
   // Starts reads until one stays pending or the pipe ends.
@@ -282,13 +278,13 @@ ChildRun runChildProcess(const std::string& program, const std::vector<std::stri
   for (;;) {
     if (ended && !out.open && !err.open) break;
     // Something outside the job may still hold a pipe; its output no longer matters.
-    if (ended && Clock::now() - endedAt > kDrainAfterExit) break;
+    if (ended && Clock::now() - endedAt > kChildDrainAfterExit) break;
     HANDLE waits[3];
     DWORD count = 0;
     if (!ended) waits[count++] = processHandle.get();
     if (out.pending) waits[count++] = out.event.get();
     if (err.pending) waits[count++] = err.event.get();
-    const auto bound = ended ? endedAt + kDrainAfterExit : deadline;
+    const auto bound = ended ? endedAt + kChildDrainAfterExit : deadline;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - Clock::now());
     const DWORD wait =
         left.count() <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left.count(), INFINITE - 1));
