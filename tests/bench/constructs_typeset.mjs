@@ -6,14 +6,15 @@
 // only typesetting is left, and once the first diagram is in, so each diagram after it shows
 // what drawing one costs) and when the last formula and diagram were done.
 // Run: tests/bench/run.sh constructs_typeset.mjs [runs=3]
+// FORMULAS=0 (or DIAGRAMS=0) leaves that construct out, to see what the other one costs alone.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { makeHome, startDriver } from '../e2e/lib/environment.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
-const FORMULAS = 2000;
-const DIAGRAMS = 20;
+const FORMULAS = Number(process.env.FORMULAS ?? 2000);
+const DIAGRAMS = Number(process.env.DIAGRAMS ?? 20);
 const SIZE = 1024 * 1024;
 
 function documents() {
