@@ -20,10 +20,12 @@ function openFrame(): Promise<DiagramDrawer> {
     frame.addEventListener(
       'load',
       () => {
-        const drawer = (frame.contentWindow as (Window & Record<string, unknown>) | null)?.[
-          DRAWER_PROPERTY
-        ] as DiagramDrawer | undefined;
-        if (drawer === undefined) {
+        // Its own property only: an element's id in the frame's document never stands in for it.
+        const drawer = frame.contentWindow
+          ? (Object.getOwnPropertyDescriptor(frame.contentWindow, DRAWER_PROPERTY)?.value as
+              DiagramDrawer | undefined)
+          : undefined;
+        if (typeof drawer?.draw !== 'function') {
           frame.remove();
           reject(new Error('the drawing frame offers no drawer'));
           return;
