@@ -7,7 +7,7 @@ import { finishBlocks, type OpenRun } from './finishBlocks';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import type { TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
-import type { RenderBlock } from './renderBlock';
+import type { HtmlContinuation, RenderBlock } from './renderBlock';
 import { startRender, type StopRender } from './renderSource';
 
 /** Blocks mounted together; a slice never changes once made. */
@@ -39,12 +39,15 @@ export interface DocumentRender {
 /** Finishing work per task on the page's thread, in milliseconds. */
 const FINISH_TASK_MS = 10;
 /**
- * Blocks mounted per frame at most. Laying out new content costs more than finishing it, so
- * a frame with more would hold up input for longer than a user notices.
+ * Blocks mounted per frame at most, and characters of HTML, about: laying out new content
+ * costs more than finishing it and grows with its size, so a frame with more would hold up
+ * input for longer than a user notices.
  */
 const MOUNT_BLOCKS_PER_FRAME = 64;
-/** Raw blocks finished between two looks at the clock. */
+const MOUNT_CHARS_PER_FRAME = 40 * 1024;
+/** Raw blocks finished between two looks at the clock, and characters of HTML, about. */
 const BLOCKS_PER_STEP = 8;
+const CHARS_PER_STEP = 32 * 1024;
 /** How often a growing outline is published (each publication redraws the outline panel). */
 const OUTLINE_PUBLISH_MS = 1000;
 
@@ -66,6 +69,32 @@ const nextFrame: (task: () => void) => void =
     ? (task) => void requestAnimationFrame(() => task())
     : (task) => void setTimeout(task, 0);
 
+/** What goes into the page at a frame: a block, or a later piece of a block's run. */
+type MountItem = RenderBlock | { kind: 'piece'; continuation: HtmlContinuation; html: string };
+
+function itemChars(item: MountItem): number {
+  if (item.kind === 'html' || item.kind === 'piece') return item.html.length;
+  if (item.kind === 'code') return item.content.length;
+  return item.rows.reduce((sum, row) => sum + row.cells.reduce((cells, cell) => cells + cell.length, 0), 0);
+}
+
+function rawChars(block: RawBlock): number {
+  if (block.kind === 'html') return block.html.length;
+  if (block.kind === 'code') return block.content.length;
+  return block.rows.reduce((sum, row) => sum + row.cells.reduce((cells, cell) => cells + cell.length, 0), 0);
+}
+
+/** As many leading items of `items` as fit `chars` (one at least) and `count`, taken out. */
+function takeUpTo<T>(items: T[], count: number, chars: number, size: (item: T) => number): T[] {
+  let taken = 0;
+  let used = 0;
+  while (taken < items.length && taken < count && (taken === 0 || used + size(items[taken]!) <= chars)) {
+    used += size(items[taken]!);
+    taken += 1;
+  }
+  return items.splice(0, taken);
+}
+
 interface Waiter {
   check: () => boolean;
   end: () => void;
@@ -84,7 +113,11 @@ export function startDocumentRender(
   const failure = ref('');
 
   const queue: RawBlock[] = [];
-  const run: OpenRun = { block: null };
+  const run: OpenRun = {
+    block: null,
+    // Later pieces of a run wait for a frame like blocks do, in order with them.
+    append: (continuation, html) => ready.push({ kind: 'piece', continuation, html }),
+  };
   let pendingOutline: TocEntry[] = [];
   let outlinePublishedAt = 0;
   let sourceDone = false;
@@ -118,8 +151,8 @@ export function startDocumentRender(
     slices.value = [...slices.value, { id: nextSliceId++, blocks }];
   }
 
-  /** Finished blocks waiting for the next frame. */
-  const ready: RenderBlock[] = [];
+  /** Finished blocks and pieces waiting for the next frame. */
+  const ready: MountItem[] = [];
   let finishQueued = false;
   let mountQueued = false;
 
@@ -130,16 +163,21 @@ export function startDocumentRender(
     if (phase.value !== 'rendering') return;
     const started = performance.now();
     while (queue.length > 0 && performance.now() - started < budget) {
-      ready.push(...finishBlocks(queue.splice(0, BLOCKS_PER_STEP), documentPath, run));
+      const step = takeUpTo(queue, BLOCKS_PER_STEP, CHARS_PER_STEP, rawChars);
+      ready.push(...finishBlocks(step, documentPath, run));
     }
     if (queue.length > 0) scheduleFinish();
     scheduleMount();
   }
 
-  function mountReady(limit: number): void {
+  function mountReady(count: number, chars: number): void {
     mountQueued = false;
     if (phase.value !== 'rendering') return;
-    const blocks = ready.splice(0, limit);
+    const blocks: RenderBlock[] = [];
+    for (const item of takeUpTo(ready, count, chars, itemChars)) {
+      if (item.kind !== 'piece') blocks.push(item);
+      else item.continuation.pieces.value = [...item.continuation.pieces.value, item.html];
+    }
     mount(blocks);
     if (ready.length > 0) scheduleMount();
     else if (queue.length === 0 && sourceDone) settle('complete');
@@ -155,7 +193,7 @@ export function startDocumentRender(
   function scheduleMount(): void {
     if (mountQueued) return;
     mountQueued = true;
-    nextFrame(() => mountReady(MOUNT_BLOCKS_PER_FRAME));
+    nextFrame(() => mountReady(MOUNT_BLOCKS_PER_FRAME, MOUNT_CHARS_PER_FRAME));
   }
 
   function onBatch(batch: RenderBatch): void {
@@ -169,7 +207,7 @@ export function startDocumentRender(
     // The first screen goes in at once, whatever it costs.
     if (first) {
       finishSome(Number.POSITIVE_INFINITY);
-      mountReady(Number.POSITIVE_INFINITY);
+      mountReady(Number.POSITIVE_INFINITY, Number.POSITIVE_INFINITY);
     } else scheduleFinish();
   }
 

@@ -5,7 +5,7 @@
 import { shallowRef } from 'vue';
 import { rewriteImageSources, rewriteImageSourcesIn } from './imageSources';
 import type { RawBlock } from './rawBlock';
-import type { RenderBlock, TableRow } from './renderBlock';
+import type { HtmlContinuation, RenderBlock, TableRow } from './renderBlock';
 import { sanitizeBalancedFragments, sanitizeHtml } from './sanitize';
 
 type HtmlBlock = Extract<RenderBlock, { kind: 'html' }>;
@@ -13,6 +13,11 @@ type HtmlBlock = Extract<RenderBlock, { kind: 'html' }>;
 /** Where the next piece of an unfinished html run goes. */
 export interface OpenRun {
   block: HtmlBlock | null;
+  /**
+   * Puts a later piece of the run in its block; by default at once. A reader that paces what
+   * goes into the page per frame queues it with the blocks instead.
+   */
+  append?: (continuation: HtmlContinuation, html: string) => void;
 }
 
 function finishAlone(html: string, mdFilePath: string | undefined): string {
@@ -61,18 +66,19 @@ export function finishBlocks(
       run.block = null;
     } else {
       const html = block.plain ? plain[next++]! : finishAlone(block.html, mdFilePath);
-      const pieces = block.continues ? run.block?.continuation?.pieces : undefined;
+      const continuation = block.continues ? run.block?.continuation : undefined;
       // A run whose markup the sanitiser drops whole (the stray closing tags after a lifted
       // fence) is left out, unless it is a piece of a run already shown.
-      if (!pieces && !block.unfinished && html.trim() === '') {
+      if (!continuation && !block.unfinished && html.trim() === '') {
         run.block = null;
         continue;
       }
-      if (pieces) {
-        pieces.value = [...pieces.value, html];
+      if (continuation) {
+        if (run.append) run.append(continuation, html);
+        else continuation.pieces.value = [...continuation.pieces.value, html];
       } else {
-        const continuation = block.unfinished ? { pieces: shallowRef<readonly string[]>([]) } : undefined;
-        run.block = { kind: 'html', html, continuation };
+        const opened = block.unfinished ? { pieces: shallowRef<readonly string[]>([]) } : undefined;
+        run.block = { kind: 'html', html, continuation: opened };
         blocks.push(run.block);
       }
       if (!block.unfinished) run.block = null;

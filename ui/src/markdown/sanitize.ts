@@ -78,6 +78,26 @@ export function sanitizeMathMl(html: string): string {
   return purifier.sanitize(html, MATHML_CONFIG);
 }
 
+/**
+ * `sanitizeMathMl` for many formulas in one pass: one element per formula, holding its
+ * sanitised content. The typesetter's markup is balanced, so each formula parsed in a wrapper
+ * of its own gives the tree it would give alone; the sanitiser's fresh document per call is
+ * what a formula at a time paid for.
+ */
+export function sanitizeMathMlFragments(fragments: readonly string[]): HTMLElement[] {
+  if (fragments.length === 0) return [];
+  const joined = fragments.map((fragment) => `<div>${fragment}</div>`).join('');
+  const body = purifier.sanitize(joined, { ...MATHML_CONFIG, RETURN_DOM: true }) as HTMLElement;
+  const each = Array.from(body.children as HTMLCollectionOf<HTMLElement>);
+  if (each.length === fragments.length) return each;
+  // Never expected; one at a time is right whatever the markup.
+  return fragments.map((fragment) => {
+    const wrapper = body.ownerDocument.createElement('div');
+    wrapper.innerHTML = sanitizeMathMl(fragment);
+    return wrapper;
+  });
+}
+
 const DIAGRAM_CONFIG = {
   USE_PROFILES: { svg: true, svgFilters: true },
   // The drawing's own stylesheet, written by the diagram library for this one drawing.

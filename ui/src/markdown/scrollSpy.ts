@@ -44,7 +44,7 @@ export function pickActiveHeading(
     return top !== null && top <= threshold;
   };
   let found = -1;
-  for (let low = 0, high = ids.length - 1; low <= high; ) {
+  for (let low = 0, high = ids.length - 1; low <= high;) {
     const middle = (low + high) >>> 1;
     if (reached(middle)) {
       found = middle;

@@ -26,6 +26,8 @@ import { collectTable } from './tableTokens';
 const FIRST_BATCH_CHARS = 8 * 1024;
 /** Source characters per later hand-over. */
 const BATCH_CHARS = 64 * 1024;
+/** Text characters, about, in each piece of a long run handed over (see `handRunPiece`). */
+const PIECE_CHARS = 12 * 1024;
 
 // A line that starts (after container marks) with a bracketed label and a colon. Every link
 // reference definition matches; so may a few other lines, which only cost the streaming.
@@ -175,9 +177,24 @@ class DocumentStream {
   private handRunPiece(): void {
     this.runPlain = !hasRawHtml(this.run);
     if (!this.runPlain) return;
-    const { html } = this.renderRun();
-    this.blocks.push({ kind: 'html', html, plain: true, continues: this.runOpen, unfinished: true });
-    this.runOpen = true;
+    // Cut where a top-level block closes, so each piece renders as it would within the run and
+    // the page can lay out a long run a piece per frame rather than a batch's worth at once.
+    const tokens = this.run;
+    const md = this.md;
+    let start = 0;
+    let text = 0;
+    for (let index = 0; index < tokens.length; index++) {
+      const token = tokens[index]!;
+      text += token.content.length;
+      const closesTopLevel = token.level === 0 && token.nesting <= 0;
+      if (index + 1 < tokens.length && !(closesTopLevel && text >= PIECE_CHARS)) continue;
+      const html = md.renderer.render(tokens.slice(start, index + 1), md.options, this.env);
+      this.blocks.push({ kind: 'html', html, plain: true, continues: this.runOpen, unfinished: true });
+      this.runOpen = true;
+      start = index + 1;
+      text = 0;
+    }
+    this.run = [];
   }
 
   private endRun(): void {

@@ -4,7 +4,7 @@
 // sanitised with MathML allowed; a document's own raw MathML never is (the document's HTML was
 // sanitised without it before it got here).
 import { parseInertHtml } from './inertHtml';
-import { sanitizeMathMl } from './sanitize';
+import { sanitizeMathMl, sanitizeMathMlFragments } from './sanitize';
 
 type Katex = typeof import('katex').default;
 
@@ -16,8 +16,11 @@ function loadKatex(): Promise<Katex> {
 }
 
 const PENDING = '.md-math:not([data-typeset])';
-/** Formulas typeset between two yields to the page, so input is answered meanwhile. */
-const FORMULAS_PER_TASK = 40;
+/**
+ * Typesetting time per task, in milliseconds, before the page gets a turn: input waits at most
+ * this long plus one sanitising pass and the layout of what changed.
+ */
+const TASK_BUDGET_MS = 16;
 
 /** KaTeX's settings: no trusted commands (\href, \htmlData, \url…), bounded expansion and size. */
 export const KATEX_OPTIONS = {
@@ -47,40 +50,107 @@ export function typesetFormula(
   }
 }
 
-function typesetElement(katex: Katex, element: Element): void {
+type Typeset = { element: Element; html: string } | { element: Element; error: string };
+
+function typesetElement(katex: Katex, element: Element): Typeset {
   element.setAttribute('data-typeset', '');
   const source = element.textContent ?? '';
-  const result = typesetFormula(katex, source, element.classList.contains('md-math-display'));
-  if ('html' in result) {
-    element.innerHTML = result.html;
-    return;
+  try {
+    const display = element.classList.contains('md-math-display');
+    return { element, html: katex.renderToString(source, { ...KATEX_OPTIONS, displayMode: display }) };
+  } catch (reason) {
+    return { element, error: firstLine(reason) };
   }
-  // The source stays, in the error colour, with the reason on hover.
-  element.classList.add('md-math-error');
-  element.setAttribute('title', result.error);
+}
+
+/** Puts typeset formulas in place, their markup sanitised in one pass. */
+function place(done: readonly Typeset[]): void {
+  const typeset = done.filter((item): item is Extract<Typeset, { html: string }> => 'html' in item);
+  const clean = sanitizeMathMlFragments(typeset.map((item) => item.html));
+  typeset.forEach((item, index) => item.element.replaceChildren(...clean[index]!.childNodes));
+  for (const item of done) {
+    if (!('error' in item)) continue;
+    // The source stays, in the error colour, with the reason on hover.
+    item.element.classList.add('md-math-error');
+    item.element.setAttribute('title', item.error);
+  }
 }
 
 const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
-/**
- * Typesets every formula below `root` not yet typeset; resolves when all are done. If the
- * typesetter cannot be loaded, the formulas stay as their source.
- */
-export async function typesetMathIn(root: ParentNode): Promise<void> {
-  if (root.querySelector(PENDING) === null) return;
+/** A root waiting for its formulas, and where the walk through them has got to. */
+interface Waiting {
+  root: ParentNode;
+  found: Element[];
+  next: number;
+  done: () => void;
+}
+
+// One queue for the whole page: every block that mounts asks for its formulas, and a loop per
+// block would run one task each, hundreds of them back to back (all at once when the
+// typesetter arrives), before the page could answer anything in between.
+const waiting: Waiting[] = [];
+let running = false;
+
+/** The next formula of `entry` still to typeset, or null when it has none left. */
+function nextFormula(entry: Waiting): Element | null {
+  for (;;) {
+    if (entry.next >= entry.found.length) {
+      // Formulas may have arrived since the last look (a long run appended in pieces).
+      entry.found = Array.from(entry.root.querySelectorAll(PENDING));
+      entry.next = 0;
+      if (entry.found.length === 0) return null;
+    }
+    const element = entry.found[entry.next++]!;
+    if (!element.hasAttribute('data-typeset')) return element;
+  }
+}
+
+function finishAll(): void {
+  for (const entry of waiting.splice(0)) entry.done();
+}
+
+async function typesetQueue(): Promise<void> {
   let katex: Katex;
   try {
     katex = await loadKatex();
   } catch {
     loading = null;
+    running = false;
+    finishAll();
     return;
   }
-  for (;;) {
-    const pending = Array.from(root.querySelectorAll(PENDING)).slice(0, FORMULAS_PER_TASK);
-    if (pending.length === 0) return;
-    for (const element of pending) typesetElement(katex, element);
+  while (waiting.length > 0) {
     await nextTask();
+    const started = performance.now();
+    const done: Typeset[] = [];
+    while (waiting.length > 0 && performance.now() - started < TASK_BUDGET_MS) {
+      const entry = waiting[0]!;
+      const element = nextFormula(entry);
+      if (element === null) {
+        waiting.shift();
+        entry.done();
+      } else done.push(typesetElement(katex, element));
+    }
+    place(done);
   }
+  // In the same turn as the last look at the queue, so a root asking later starts a new loop.
+  running = false;
+}
+
+/**
+ * Typesets every formula below `root` not yet typeset; resolves when all are done. Roots are
+ * served in the order they ask, a few milliseconds of typesetting per task. If the typesetter
+ * cannot be loaded, the formulas stay as their source.
+ */
+export function typesetMathIn(root: ParentNode): Promise<void> {
+  if (root.querySelector(PENDING) === null) return Promise.resolve();
+  return new Promise((resolve) => {
+    waiting.push({ root, found: [], next: 0, done: resolve });
+    if (running) return;
+    running = true;
+    void typesetQueue();
+  });
 }
 
 /** Rendered HTML with its formulas typeset, for the PDF export. */

@@ -38,7 +38,7 @@ export function placeAt(container: HTMLElement, view: HTMLElement): ReadingPlace
   if (at <= 0) return { heading: null, fraction: 0 };
   const headings = view.querySelectorAll(HEADINGS);
   let passed = -1;
-  for (let low = 0, high = headings.length - 1; low <= high; ) {
+  for (let low = 0, high = headings.length - 1; low <= high;) {
     const middle = (low + high) >>> 1;
     // A heading scrolled to the very top counts as passed.
     if (contentTop(container, headings[middle]!) <= at + 1) {

@@ -72,7 +72,9 @@ describe('sliced rendering', () => {
       const slices = wrapper.findAll('article > .md-slice');
       expect(slices.length).toBe(render.slices.value.length);
       expect(wrapper.get('article').element.children.length).toBe(slices.length);
-      expect(slices.map((slice) => slice.element.innerHTML).join('')).toBe(expected.get('article').element.innerHTML);
+      expect(slices.map((slice) => slice.element.innerHTML).join('')).toBe(
+        expected.get('article').element.innerHTML,
+      );
       expect(render.outline.value).toEqual(extractOutline(source));
       expect(wrapper.find('.reader-loading').exists()).toBe(false);
       wrapper.unmount();

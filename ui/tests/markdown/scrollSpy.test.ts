@@ -44,9 +44,9 @@ describe('pickActiveHeading', () => {
     ['every heading on the page', 0],
     ['one heading in five missing', 0.2],
     ['most headings missing', 0.9],
-  ])('a long outline, %s: the walk\'s answer with few lookups', (_, missing) => {
+  ])("a long outline, %s: the walk's answer with few lookups", (_, missing) => {
     let seed = 7;
-    const random = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+    const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
     const ids = Array.from({ length: 5000 }, (_, index) => `h${index}`);
     const tops = new Map(ids.map((id, index) => [id, random() < missing ? null : index * 40 - 100_000]));
     // The tail not yet on the page, as while a long document is still coming in.

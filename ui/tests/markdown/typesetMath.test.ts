@@ -85,3 +85,49 @@ describe('typesetting a page', () => {
     expect(html).not.toContain('javascript');
   });
 });
+
+describe('typesetting a block of formulas', () => {
+  test('formulas sanitised together come out as each does alone, errors in place', async () => {
+    const sources = [
+      'x^2',
+      '\\frac{a}{b}',
+      '\\href{javascript:alert(1)}{x}',
+      '\\notacommand{x}',
+      '\\htmlData{foo=bar, onclick=alert(1)}{x}',
+      '\\sum_{i=0}^{n} i',
+    ];
+    const root = document.createElement('div');
+    root.innerHTML = sources.map(() => `<span class="md-math"></span>`).join(' ');
+    root.querySelectorAll('.md-math').forEach((element, index) => (element.textContent = sources[index]!));
+    await typesetMathIn(root);
+    const shown = [...root.querySelectorAll('.md-math')];
+    expect(shown).toHaveLength(sources.length);
+    shown.forEach((element, index) => {
+      const alone = typesetFormula(katex, sources[index]!, false);
+      if ('html' in alone) {
+        expect(element.innerHTML).toBe(alone.html);
+        expect(element.classList.contains('md-math-error')).toBe(false);
+      } else {
+        expect(element.textContent).toBe(sources[index]);
+        expect(element.classList.contains('md-math-error')).toBe(true);
+        expect(element.getAttribute('title')).toBe(alone.error);
+      }
+    });
+  });
+});
+
+test('blocks asking one after another, also once the queue has run dry, are all typeset', async () => {
+  const block = (source: string) => {
+    const root = document.createElement('div');
+    root.innerHTML = '<span class="md-math"></span>';
+    root.firstElementChild!.textContent = source;
+    return root;
+  };
+  const first = [block('a^1'), block('a^2'), block('a^3')];
+  await Promise.all(first.map((root) => typesetMathIn(root)));
+  // A block arriving right as the queue empties is not left waiting.
+  const late = block('b^2');
+  const queued = typesetMathIn(block('c^2')).then(() => typesetMathIn(late));
+  await queued;
+  for (const root of [...first, late]) expect(root.querySelector('math')).not.toBeNull();
+});
