@@ -1,6 +1,10 @@
-// Marks when the first document's text arrives, when it is painted and when its last block is
-// in the page (performance entries "lorvane:document-text", "lorvane:document-painted" and
-// "lorvane:document-mounted"), so start-up and rendering time can be measured from outside.
+// Marks when the page's first modules have run and its root is mounted, when the first
+// document's text arrives, when it is painted and when its last block is in the page
+// (performance entries "lorvane:page-modules", "lorvane:page-mounted",
+// "lorvane:document-text", "lorvane:document-painted" and "lorvane:document-mounted"), so
+// start-up and rendering time can be measured from outside.
+export const PAGE_MODULES_MARK = 'lorvane:page-modules';
+export const PAGE_MOUNTED_MARK = 'lorvane:page-mounted';
 export const DOCUMENT_PAINTED_MARK = 'lorvane:document-painted';
 export const DOCUMENT_TEXT_MARK = 'lorvane:document-text';
 export const DOCUMENT_MOUNTED_MARK = 'lorvane:document-mounted';
