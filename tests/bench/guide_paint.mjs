@@ -39,6 +39,24 @@ function timeline() {
   };
 }
 
+// The page's chunks that load after the first paint, or only when their feature is used; the
+// ones a plain start has not loaded yet are imported one by one and timed.
+const LATER_CHUNKS = ['WorkspaceTreePanel', 'WorkspaceSearchPanel', 'WorkspaceHeadActions', 'exportToPdf'];
+
+async function importChunks(names) {
+  const times = {};
+  for (const name of names) {
+    const started = performance.now();
+    try {
+      await import(`/assets/${name}.js`);
+      times[name] = Math.round((performance.now() - started) * 10) / 10;
+    } catch (reason) {
+      times[name] = String(reason);
+    }
+  }
+  return times;
+}
+
 const home = makeHome('lorvane-bench-');
 const { launch, stop } = await startDriver(home);
 try {
@@ -52,6 +70,7 @@ try {
       await session.waitFor(() => (performance.getEntriesByName('lorvane:document-mounted').length > 0 ? true : null), 300000);
       const line = await session.execute(timeline);
       console.log(`${path.basename(file)} run ${i + 1}: ${JSON.stringify({ ...line, blocksAtPaint })}`);
+      if (i === 0) console.log(`  chunks loaded later, ms to fetch, compile and run each: ${JSON.stringify(await session.executeAsync(importChunks, LATER_CHUNKS))}`);
       await session.close();
     }
   }
