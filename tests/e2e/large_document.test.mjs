@@ -43,7 +43,11 @@ describe('a document of about 1 MB', () => {
       await session.waitFor(() => typeof window.lorvaneOneShotPage === 'function');
       const same = await session.execute(
         (source, file) => {
-          const sliced = document.querySelector('.reader-view--front .markdown-reader').innerHTML;
+          // Each slice has a box of its own; inside the boxes, block for block, the same page.
+          const article = document.querySelector('.reader-view--front .markdown-reader');
+          const boxes = [...article.children];
+          if (!boxes.every((box) => box.classList.contains('md-slice'))) return { same: false, at: -1 };
+          const sliced = boxes.map((box) => box.innerHTML).join('');
           const oneShot = window.lorvaneOneShotPage(source, file);
           if (sliced === oneShot) return { same: true, length: sliced.length };
           let at = 0;
@@ -75,8 +79,8 @@ describe('a document of about 5 MB', () => {
         (word) => {
           const selection = window.getSelection();
           if (!selection.rangeCount || selection.toString() !== word) return null;
-          const block = selection.anchorNode.parentElement.closest('.reader-view--front .markdown-reader > *');
-          const blocks = document.querySelectorAll('.reader-view--front .markdown-reader > *');
+          const block = selection.anchorNode.parentElement.closest('.reader-view--front .md-slice > *');
+          const blocks = document.querySelectorAll('.reader-view--front .md-slice > *');
           return {
             last: block === blocks[blocks.length - 1],
             whole: performance.getEntriesByName('lorvane:document-mounted').length > 0,

@@ -27,8 +27,12 @@ async function settled(key: string): Promise<void> {
   await flushPromises();
 }
 
+// The blocks, out of the boxes the slices are mounted in.
 function blockClasses(root: Element): string[] {
-  return [...root.children].map((child) => child.className);
+  return [...root.children].flatMap((slice) => {
+    expect(slice.className).toBe('md-slice');
+    return [...slice.children].map((child) => child.className);
+  });
 }
 
 describe('the features document', () => {

@@ -68,7 +68,11 @@ describe('sliced rendering', () => {
       const { wrapper, render } = await slicedPage(source);
       expect(render.phase.value).toBe('complete');
       const expected = mount(OneShot, { props: { source } });
-      expect(wrapper.get('article').html()).toBe(expected.get('article').html());
+      // Each slice has a box of its own; inside the boxes, block for block, the same page.
+      const slices = wrapper.findAll('article > .md-slice');
+      expect(slices.length).toBe(render.slices.value.length);
+      expect(wrapper.get('article').element.children.length).toBe(slices.length);
+      expect(slices.map((slice) => slice.element.innerHTML).join('')).toBe(expected.get('article').element.innerHTML);
       expect(render.outline.value).toEqual(extractOutline(source));
       expect(wrapper.find('.reader-loading').exists()).toBe(false);
       wrapper.unmount();
