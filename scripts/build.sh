@@ -21,7 +21,7 @@ fi
 # The page is built again only when one of its sources is newer than the last build; a
 # removed file shows as a newer folder. An unchanged page leaves the host's link alone too.
 stamp=node_modules/.lorvane-page-built
-inputs=(src public index.html package.json package-lock.json tsconfig.json vite.config.ts ../VERSION)
+inputs=(src public index.html diagram-frame.html package.json package-lock.json tsconfig.json vite.config.ts ../VERSION)
 if [ ! -f "$stamp" ] || [ ! -f dist/index.html ] || [ -n "$(find "${inputs[@]}" -newer "$stamp" -print -quit)" ]; then
   rm -f "$stamp"
   npm run --silent build

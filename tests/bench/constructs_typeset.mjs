@@ -3,16 +3,18 @@
 // interleaved. Reports per document the page's own first-screen paint mark and, while the
 // formulas are typeset and the diagrams drawn, the longest gap of a 10 ms page timer (how long
 // input would wait at worst: over the whole load, where it fell, and once every block is in so
-// only typesetting is left) and when the last formula and diagram were done.
+// only typesetting is left, and once the first diagram is in, so each diagram after it shows
+// what drawing one costs) and when the last formula and diagram were done.
 // Run: tests/bench/run.sh constructs_typeset.mjs [runs=3]
+// FORMULAS=0 (or DIAGRAMS=0) leaves that construct out, to see what the other one costs alone.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { makeHome, startDriver } from '../e2e/lib/environment.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
-const FORMULAS = 2000;
-const DIAGRAMS = 20;
+const FORMULAS = Number(process.env.FORMULAS ?? 2000);
+const DIAGRAMS = Number(process.env.DIAGRAMS ?? 20);
 const SIZE = 1024 * 1024;
 
 function documents() {
@@ -59,7 +61,7 @@ try {
     for (const kind of ['plain', 'rich']) {
       const session = await launch([files[kind]]);
       await session.execute(() => {
-        const gaps = { last: performance.now(), worst: 0, afterMounted: 0, worstAt: 0, doneMs: null, long: [], firstDrawnAt: null };
+        const gaps = { last: performance.now(), worst: 0, afterMounted: 0, worstAt: 0, doneMs: null, long: [], firstDrawnAt: null, afterFirstDrawn: 0 };
         window.__typesetGaps = gaps;
         const tick = () => {
           const now = performance.now();
@@ -69,6 +71,7 @@ try {
           // Once every block is in, what is left is typesetting and drawing.
           if (performance.getEntriesByName('lorvane:document-mounted').length > 0)
             gaps.afterMounted = Math.max(gaps.afterMounted, gap);
+          if (gaps.firstDrawnAt !== null) gaps.afterFirstDrawn = Math.max(gaps.afterFirstDrawn, gap);
           gaps.last = now;
           const root = document.querySelector('.reader-view--front .markdown-reader');
           const mounted = performance.getEntriesByName('lorvane:document-mounted').length > 0;
@@ -93,6 +96,7 @@ try {
           worstGapMs: gaps.worst,
           worstGapAtMs: gaps.worstAt,
           gapAfterMountedMs: gaps.afterMounted,
+          gapAfterFirstDiagramMs: gaps.afterFirstDrawn,
           formulas: root.querySelectorAll('.katex').length,
           diagrams: root.querySelectorAll('.md-diagram svg').length,
         };
@@ -114,14 +118,14 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 console.log(
-  '| document | runs | first screen painted ms | all blocks in ms | all typeset ms | longest timer gap ms | longest gap once all blocks are in ms |',
+  '| document | runs | first screen painted ms | all blocks in ms | all typeset ms | longest timer gap ms | longest gap once all blocks are in ms | longest gap once the first diagram is in ms |',
 );
-console.log('|---|---|---|---|---|---|---|');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const kind of ['plain', 'rich']) {
   const list = results[kind];
   const cell = (key) => `${Math.round(median(list.map((r) => r[key])))} (${list.map((r) => Math.round(r[key])).join(', ')})`;
   console.log(
-    `| ${kind} | ${list.length} | ${cell('paintedMs')} | ${cell('mountedMs')} | ${cell('doneMs')} | ${cell('worstGapMs')} | ${cell('gapAfterMountedMs')} |`,
+    `| ${kind} | ${list.length} | ${cell('paintedMs')} | ${cell('mountedMs')} | ${cell('doneMs')} | ${cell('worstGapMs')} | ${cell('gapAfterMountedMs')} | ${cell('gapAfterFirstDiagramMs')} |`,
   );
 }
 const ratio = median(results.rich.map((r) => r.paintedMs)) / median(results.plain.map((r) => r.paintedMs));

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { acceptDialog } from './lib/dialogs.mjs';
 import { programFixture, repoRoot } from './lib/environment.mjs';
+import { requestRecorder } from './lib/loopback.mjs';
 
 const program = programFixture(before, after);
 const { home } = program;
@@ -112,6 +113,8 @@ async function exportFromMenu(session) {
 }
 
 describe('math and diagrams', () => {
+  const loopback = requestRecorder();
+
   it('are typeset and drawn in the window, inert, and found in the exported PDF', async () => {
     await program.withProgram([doc], async (session) => {
       const state = await session.waitFor(drawn, 30000);
@@ -138,6 +141,62 @@ describe('math and diagrams', () => {
       assert.match(text, /∑/);
       assert.match(text, /价格是 \$5 和 \$10/);
       assert.equal(await session.execute(() => window.__hostile ?? null), null);
+    });
+  });
+
+  it('are drawn in a hidden frame of their own, which serves the reader only', async () => {
+    await program.withProgram([doc], async (session) => {
+      await session.waitFor(drawn, 30000);
+      const live = await session.execute(() => {
+        const frames = [...document.querySelectorAll('iframe')];
+        const box = frames[0]?.getBoundingClientRect();
+        return {
+          frames: frames.map((frame) => `${frame.className} ${new URL(frame.src).pathname}`),
+          hidden: frames[0] && getComputedStyle(frames[0]).visibility === 'hidden' && box.width > 0,
+          drawer: typeof frames[0]?.contentWindow.lorvaneDiagramDrawer?.draw,
+          // What the library writes while it draws stays in the frame's document.
+          leftovers: document.querySelectorAll('[id^="dmd-diagram-"], [id^="imd-diagram-"]').length,
+          keyframes: [...document.querySelectorAll('style')].filter((style) => /@keyframes/.test(style.textContent))
+            .length,
+          drawnSheets: document.querySelectorAll('.reader-view--front .md-diagram svg style').length,
+        };
+      });
+      assert.deepEqual(live, {
+        frames: ['md-diagram-frame /diagram-frame.html'],
+        hidden: true,
+        drawer: 'function',
+        leftovers: 0,
+        keyframes: 0,
+        drawnSheets: 2,
+      });
+
+      // A frame of another origin stays refused: the policy stops it before any request.
+      const refused = await session.execute((origin) => {
+        window.__refusedFrame = null;
+        document.addEventListener('securitypolicyviolation', (event) => {
+          window.__refusedFrame = event.effectiveDirective;
+        });
+        const frame = document.createElement('iframe');
+        frame.src = `${origin}/frame.html`;
+        document.body.append(frame);
+        return true;
+      }, loopback.origin());
+      assert.equal(refused, true);
+      assert.equal(await session.waitFor(() => window.__refusedFrame, 5000), 'frame-src');
+      assert.deepEqual(loopback.requests, []);
+
+      // Opened on its own, the frame's page offers no drawer and loads no library.
+      await session.navigate('lorvane://localhost/diagram-frame.html');
+      const alone = await session.waitFor(
+        () =>
+          document.readyState === 'complete' &&
+          location.pathname === '/diagram-frame.html' && {
+            drawer: 'lorvaneDiagramDrawer' in window,
+            library: performance.getEntriesByType('resource').filter((entry) => /mermaid/.test(entry.name)).length,
+          },
+        10000,
+      );
+      assert.deepEqual(alone, { drawer: false, library: 0 });
     });
   });
 

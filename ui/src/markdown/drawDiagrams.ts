@@ -1,73 +1,37 @@
 // Draws the diagrams the renderer marked (`.md-diagram`, source as text) with Mermaid, which
-// is loaded the first time a document holds one. Mermaid runs with its strict security level
-// and SVG text labels (no HTML inside the drawing), a document's %%{init}%% cannot change
-// either, and the SVG it returns is sanitised before it reaches the page. Diagrams are drawn
-// one per task after the text is shown; one that fails shows its source and a one-line reason.
+// runs in a hidden drawing frame of its own (`drawingFrame.ts`), made the first time a document
+// holds a diagram: the style sheets Mermaid writes while it draws would otherwise make the
+// browser restyle the whole reader once per diagram. Mermaid runs with its strict security
+// level and SVG text labels (no HTML inside the drawing), a document's %%{init}%% cannot change
+// either, and the SVG it returns is sanitised here before it reaches the page. Diagrams are
+// drawn one per task after the text is shown; one that fails shows its source and a one-line
+// reason.
 import { escapeHtml } from './codeBlockParts';
+import type { DiagramDrawer, DiagramTheme } from './diagramDrawer';
+import { drawingFrame } from './drawingFrame';
 import { parseInertHtml } from './inertHtml';
 import { sanitizeDiagramSvg } from './sanitize';
 
-type Mermaid = typeof import('mermaid').default;
-type MermaidConfig = Parameters<Mermaid['initialize']>[0];
-export type DiagramTheme = 'default' | 'dark';
-
-let loading: Promise<Mermaid> | null = null;
-let nextId = 1;
-
-function loadMermaid(): Promise<Mermaid> {
-  loading ??= import('mermaid').then((module) => module.default);
-  return loading;
-}
-
-/** Mermaid's settings; the keys in `secure` are out of a document's reach. */
-export function mermaidConfig(theme: DiagramTheme): MermaidConfig {
-  return {
-    startOnLoad: false,
-    securityLevel: 'strict',
-    htmlLabels: false,
-    flowchart: { htmlLabels: false },
-    suppressErrorRendering: true,
-    theme,
-    secure: [
-      'secure',
-      'securityLevel',
-      'startOnLoad',
-      'maxTextSize',
-      'suppressErrorRendering',
-      'maxEdges',
-      'htmlLabels',
-      'flowchart',
-      'themeCSS',
-      'fontFamily',
-      'altFontFamily',
-      'dompurifyConfig',
-    ],
-  };
-}
+export type { DiagramTheme } from './diagramDrawer';
+export { mermaidConfig } from './mermaidConfig';
 
 const PENDING = '.md-diagram:not([data-drawn])';
 const THEME_ATTRIBUTE = 'data-diagram-theme';
 /** Each drawn diagram's source, to draw it again in another theme. */
 const sources = new WeakMap<Element, string>();
 
-function firstLine(reason: unknown): string {
-  const text = reason instanceof Error ? reason.message : String(reason);
-  return (text.split('\n').find((line) => line.trim() !== '') ?? 'error').trim().slice(0, 200);
-}
+const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
-/** The drawing of one diagram's source, or why it could not be drawn. */
+/** The drawing of one diagram's source, sanitised, or why it could not be drawn. */
 export async function drawDiagram(
-  mermaid: Mermaid,
+  drawer: DiagramDrawer,
   source: string,
   theme: DiagramTheme,
 ): Promise<{ svg: string } | { error: string }> {
-  try {
-    mermaid.initialize(mermaidConfig(theme));
-    const { svg } = await mermaid.render(`md-diagram-${nextId++}`, source);
-    return { svg: sanitizeDiagramSvg(svg) };
-  } catch (reason) {
-    return { error: firstLine(reason) };
-  }
+  const result = await drawer.draw(source, theme);
+  // The drawing took a task of its own in the frame; sanitising and placing it takes another.
+  await nextTask();
+  return 'svg' in result ? { svg: sanitizeDiagramSvg(result.svg) } : { error: result.error };
 }
 
 function failedHtml(source: string, error: string): string {
@@ -83,8 +47,6 @@ export function pageDiagramTheme(): DiagramTheme {
   return scheme.includes('dark') ? 'dark' : 'default';
 }
 
-const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
-
 /**
  * Draws every diagram below `root` not yet drawn, one per task, in `theme` or else the theme of
  * the page at the moment each is drawn; resolves when all are done. If the library cannot be
@@ -93,11 +55,10 @@ const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolv
 export async function drawDiagramsIn(root: ParentNode, theme?: DiagramTheme): Promise<void> {
   if (root.querySelector(PENDING) === null) return;
   if (theme === undefined) followPageTheme();
-  let mermaid: Mermaid;
+  let drawer: DiagramDrawer;
   try {
-    mermaid = await loadMermaid();
+    drawer = await drawingFrame();
   } catch {
-    loading = null;
     return;
   }
   for (;;) {
@@ -108,7 +69,7 @@ export async function drawDiagramsIn(root: ParentNode, theme?: DiagramTheme): Pr
     sources.set(element, source);
     await nextTask();
     const drawnIn = theme ?? pageDiagramTheme();
-    const result = await drawDiagram(mermaid, source, drawnIn);
+    const result = await drawDiagram(drawer, source, drawnIn);
     if ('svg' in result) {
       element.innerHTML = result.svg;
       element.setAttribute(THEME_ATTRIBUTE, drawnIn);

@@ -1,6 +1,7 @@
 // Rendered documents are untrusted. Every run of rendered HTML passes through here before it
 // reaches the page; nothing is joined before sanitising.
 import createDOMPurify from 'dompurify';
+import { dropIdleKeyframes } from './idleKeyframes';
 import { parseInertHtml } from './inertHtml';
 
 // A private instance, so its hooks apply to documents only.
@@ -91,7 +92,8 @@ const LOADING_STYLE = /@import|url\s*\(\s*(?!['"]?#)|expression\s*\(|\\/i;
 
 /**
  * Sanitised SVG from the diagram library (never a document's own markup): SVG elements only,
- * no link targets, images or references, and its stylesheet kept only when it loads nothing.
+ * no link targets, images or references, and its stylesheet kept only when it loads nothing
+ * (and without keyframes nothing in it uses).
  */
 export function sanitizeDiagramSvg(svg: string): string {
   const container = parseInertHtml('');
@@ -100,5 +102,6 @@ export function sanitizeDiagramSvg(svg: string): string {
   for (const style of container.querySelectorAll('style')) {
     if (LOADING_STYLE.test(style.textContent ?? '')) style.remove();
   }
+  dropIdleKeyframes(container);
   return container.innerHTML;
 }

@@ -23,8 +23,11 @@ export interface ScrollMetrics {
 
 /**
  * The active id given the container's metrics and a way to find a heading's top edge (null
- * when the heading is not on the page). Tops are asked in order, and only until one is below
- * the threshold.
+ * when the heading is not on the page). Headings are in document order, so their tops only
+ * grow: a binary search finds the last one reached with a few lookups, however long the
+ * outline (a linear walk asked thousands of tops on every scroll of a long document). A walk
+ * on from there settles headings missing from the page in between, as a walk from the start
+ * would.
  */
 export function pickActiveHeading(
   metrics: ScrollMetrics,
@@ -36,12 +39,24 @@ export function pickActiveHeading(
     return ids[ids.length - 1]!;
   }
   const threshold = metrics.containerTop + HEADING_THRESHOLD_PX + SUBPIXEL_SLACK_PX;
-  let active = ids[0]!;
-  for (const id of ids) {
-    const top = headingTop(id);
+  const reached = (index: number) => {
+    const top = headingTop(ids[index]!);
+    return top !== null && top <= threshold;
+  };
+  let found = -1;
+  for (let low = 0, high = ids.length - 1; low <= high; ) {
+    const middle = (low + high) >>> 1;
+    if (reached(middle)) {
+      found = middle;
+      low = middle + 1;
+    } else high = middle - 1;
+  }
+  let active = ids[Math.max(found, 0)]!;
+  for (let index = found + 1; index < ids.length; index++) {
+    const top = headingTop(ids[index]!);
     if (top === null) continue;
     if (top > threshold) break;
-    active = id;
+    active = ids[index]!;
   }
   return active;
 }

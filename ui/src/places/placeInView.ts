@@ -27,20 +27,35 @@ function sections(
   return starts.map((start, i) => ({ ...start, bottom: i + 1 < starts.length ? starts[i + 1]!.top : end }));
 }
 
-/** The place at the top of the visible part of `container`. */
+/**
+ * The place at the top of the visible part of `container`. It is read on every scroll, so
+ * only the headings around the top are measured: headings are in document order and their
+ * tops only grow, and a binary search finds the last one passed (measuring thousands of
+ * headings each frame made scrolling a long document stutter).
+ */
 export function placeAt(container: HTMLElement, view: HTMLElement): ReadingPlace {
   const at = container.scrollTop;
   if (at <= 0) return { heading: null, fraction: 0 };
-  const all = sections(container, view);
-  let current = all[0]!;
-  for (const section of all) {
+  const headings = view.querySelectorAll(HEADINGS);
+  let passed = -1;
+  for (let low = 0, high = headings.length - 1; low <= high; ) {
+    const middle = (low + high) >>> 1;
     // A heading scrolled to the very top counts as passed.
-    if (section.top <= at + 1) current = section;
+    if (contentTop(container, headings[middle]!) <= at + 1) {
+      passed = middle;
+      low = middle + 1;
+    } else high = middle - 1;
   }
-  const height = current.bottom - current.top;
+  const viewTop = contentTop(container, view);
+  const top = passed < 0 ? viewTop : contentTop(container, headings[passed]!);
+  const bottom =
+    passed + 1 < headings.length
+      ? contentTop(container, headings[passed + 1]!)
+      : viewTop + view.getBoundingClientRect().height;
+  const height = bottom - top;
   return {
-    heading: current.id,
-    fraction: height > 0 ? Math.min(1, Math.max(0, (at - current.top) / height)) : 0,
+    heading: passed < 0 ? null : headings[passed]!.id,
+    fraction: height > 0 ? Math.min(1, Math.max(0, (at - top) / height)) : 0,
   };
 }
 

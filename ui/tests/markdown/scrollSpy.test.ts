@@ -26,13 +26,45 @@ describe('pickActiveHeading', () => {
     expect(pickActiveHeading(metrics, ids, top)).toBe(active);
   });
 
-  test('stops looking headings up after the first one below the threshold', () => {
-    const asked: string[] = [];
-    pickActiveHeading(MIDWAY, ['a', 'b', 'c', 'd'], (id) => {
-      asked.push(id);
-      return top(id);
-    });
-    expect(asked).toEqual(['a', 'b', 'c']);
+  // What a walk from the first heading finds: the last one reached before the first one below
+  // the threshold, headings missing from the page skipped.
+  function walked(metrics: ScrollMetrics, ids: readonly string[], at: (id: string) => number | null) {
+    const threshold = metrics.containerTop + 56 + 1;
+    let active = ids[0] ?? null;
+    for (const id of ids) {
+      const value = at(id);
+      if (value === null) continue;
+      if (value > threshold) break;
+      active = id;
+    }
+    return active;
+  }
+
+  test.each([
+    ['every heading on the page', 0],
+    ['one heading in five missing', 0.2],
+    ['most headings missing', 0.9],
+  ])('a long outline, %s: the walk\'s answer with few lookups', (_, missing) => {
+    let seed = 7;
+    const random = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+    const ids = Array.from({ length: 5000 }, (_, index) => `h${index}`);
+    const tops = new Map(ids.map((id, index) => [id, random() < missing ? null : index * 40 - 100_000]));
+    // The tail not yet on the page, as while a long document is still coming in.
+    for (const id of ids.slice(4000)) tops.set(id, null);
+    for (const scrollTop of [0, 1, 50_000, 99_000, 100_040, 150_000, 159_000]) {
+      const metrics = { ...MIDWAY, scrollTop, scrollHeight: 1_000_000 };
+      const shifted = (id: string) => {
+        const value = tops.get(id);
+        return value === null || value === undefined ? null : value - scrollTop + 100_000;
+      };
+      let asked = 0;
+      const counted = (id: string) => {
+        asked += 1;
+        return shifted(id);
+      };
+      expect(pickActiveHeading(metrics, ids, counted)).toBe(walked(metrics, ids, shifted));
+      if (missing === 0) expect(asked).toBeLessThan(40);
+    }
   });
 });
 
