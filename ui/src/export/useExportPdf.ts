@@ -5,7 +5,7 @@ import { command } from '@/ipc/commands';
 import { dialogs, isDesktopShell } from '@/ipc/shell';
 import { documentFolder } from '@/paths/pagePaths';
 import { exportActivity, exportBusy, exportPercent } from './exportProgress';
-import { exportToPdf, type PdfExportServices } from './exportToPdf';
+import type { PdfExportServices } from './exportToPdf';
 import { EXPORT_MESSAGES } from './messages';
 
 export const hostExportServices: PdfExportServices = {
@@ -37,10 +37,16 @@ export function useExportPdf(options: ExportPdfOptions) {
   const successOpen = ref(false);
   const successPath = ref('');
 
+  // The export's code loads on first use; a second request while it loads is the same request.
+  let loading = false;
+
   /** The menu's export: only for an active document with a path and text, one at a time. */
   async function exportPdf(): Promise<void> {
-    if (exportBusy.value || options.activePath.value === '' || options.activeText.value === '') return;
+    if (exportBusy.value || loading || options.activePath.value === '' || options.activeText.value === '')
+      return;
     try {
+      loading = true;
+      const { exportToPdf } = await import('./exportToPdf').finally(() => (loading = false));
       const result = await exportToPdf(
         {
           mdPath: options.activePath.value,

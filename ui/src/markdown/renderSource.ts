@@ -2,7 +2,8 @@
 // the page, or the page itself where there is no worker (or it cannot start). A worker serves
 // one document and is then let go with everything its parse left behind; a cancelled render
 // takes its worker down at once, so a long parse stops where it is. The first document's
-// worker is started early, while the host reads the text.
+// worker is started early, while the host reads the text, when its size says it will be
+// needed; one started so and then not needed is let go.
 import type { RenderBatch, RenderReply, RenderRequest } from './rawBlock';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { streamDocumentBlocks } from './streamDocument';
@@ -16,6 +17,7 @@ export interface RenderSink {
 export type StopRender = () => void;
 
 let idleWorker: Worker | null = null;
+let renderBegun = false;
 let nextJob = 1;
 let workersRefused = typeof Worker === 'undefined';
 
@@ -29,9 +31,18 @@ function spawnWorker(): Worker | null {
   }
 }
 
-/** Starts the worker the next document will use, so its script loads while the text is read. */
-export function warmRenderWorker(): void {
-  idleWorker ??= spawnWorker();
+/**
+ * Starts the worker a document of `bytes` will use, so its script loads while the text is
+ * read. A smaller one is rendered in the page: a text never has more characters than bytes.
+ */
+export function warmRenderWorkerFor(bytes: number): void {
+  // Once a render has begun, the first document has its worker or needs none.
+  if (bytes >= IN_PAGE_CHARS && !renderBegun) idleWorker ??= spawnWorker();
+}
+
+function releaseIdleWorker(): void {
+  idleWorker?.terminate();
+  idleWorker = null;
 }
 
 function renderInPage(markdown: string, sink: RenderSink, options: RenderOptions): StopRender {
@@ -71,7 +82,11 @@ export function startRender(
   sink: RenderSink,
   options: RenderOptions = DEFAULT_RENDER_OPTIONS,
 ): StopRender {
-  if (markdown.length < IN_PAGE_CHARS) return renderInPage(markdown, sink, options);
+  renderBegun = true;
+  if (markdown.length < IN_PAGE_CHARS) {
+    releaseIdleWorker();
+    return renderInPage(markdown, sink, options);
+  }
   const worker = idleWorker ?? spawnWorker();
   idleWorker = null;
   if (!worker) return renderInPage(markdown, sink, options);

@@ -7,10 +7,14 @@
 // - The block parser is the whole-document one. A rule that matches nothing runs at every
 //   top-level block start and takes the tokens of the blocks finished before it; their inline
 //   content is parsed right then, which depends only on the token itself and the link
-//   references. References may be defined below their use, so a text that could hold a
-//   definition is handed over only at the end.
-// - Runs of HTML are cut only between top-level blocks, and only where they hold nothing but
-//   the engine's own markup; the page joins the pieces into one element again.
+//   references. References may be defined below their use, so in a text that could hold a
+//   definition every block is parsed first, which collects them all, and the inline content
+//   is then parsed and handed over in the same batches. The notes are gathered from the
+//   whole stream at its end, so their definitions are held back for the last batch; a text
+//   whose notes refer to notes is handed over only at the end, to keep their numbers.
+// - Runs of HTML are cut only between top-level blocks, and only where the document's raw
+//   HTML in them has closed all it opened (`rawHtmlBalance.ts`), so each piece parses alone
+//   as it would in the whole; the page joins the pieces into one element again.
 import type MarkdownIt from 'markdown-it';
 import type { Token } from 'markdown-it';
 import type StateBlock from 'markdown-it/lib/rules_block/state_block.mjs';
@@ -20,6 +24,7 @@ import { fenceLanguage, highlightCode } from './highlight';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { headingEntry, type TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
+import { RawHtmlBalance } from './rawHtmlBalance';
 import { collectTable } from './tableTokens';
 
 /** Source characters before the first hand-over: about a screen of text, soon parsed. */
@@ -57,6 +62,35 @@ function streamingEngine(options: RenderOptions): MarkdownIt {
   return md;
 }
 
+/**
+ * Takes the footnote definitions out of `tokens` and returns them, or nothing (and leaves
+ * `tokens` as they are) when a note holds a reference to a note, which numbers it.
+ */
+function takeFootnoteDefinitions(tokens: Token[]): Token[] | null {
+  const notes: Token[] = [];
+  const rest: Token[] = [];
+  let inside = false;
+  for (const token of tokens) {
+    if (token.type === 'footnote_reference_open') inside = true;
+    if (!inside) {
+      rest.push(token);
+      continue;
+    }
+    if (token.type === 'inline' && (token.content.includes('[^') || token.content.includes('^[')))
+      return null;
+    notes.push(token);
+    if (token.type === 'footnote_reference_close') inside = false;
+  }
+  tokens.length = 0;
+  for (const token of rest) tokens.push(token);
+  return notes;
+}
+
+function readRawHtml(token: Token, balance: RawHtmlBalance): void {
+  if (token.type === 'html_block' || token.type === 'html_inline') balance.read(token.content);
+  if (token.children) for (const child of token.children) readRawHtml(child, balance);
+}
+
 function hasRawHtml(tokens: readonly Token[]): boolean {
   for (const token of tokens) {
     if (token.type === 'html_block' || token.type === 'html_inline') return true;
@@ -70,7 +104,11 @@ class DocumentStream {
   private readonly env: RenderEnv = createRenderEnv();
   private readonly headingCounts = new Map<string, number>();
   private run: Token[] = [];
-  private runPlain = true;
+  /** The raw HTML of the run read so far, and how many of its tokens have been read. */
+  private readonly runBalance = new RawHtmlBalance();
+  private runRead = 0;
+  /** Whether a hand-over is waiting for the run of HTML to close what it opened. */
+  private cutPending = false;
   /** Whether a piece of the current run has been handed over already. */
   private runOpen = false;
   private blocks: RawBlock[] = [];
@@ -98,17 +136,51 @@ class DocumentStream {
     } finally {
       listener = null;
     }
+    const notes = this.streaming ? null : takeFootnoteDefinitions(core.tokens);
+    if (notes) {
+      this.handOverParsed(core.src, core.tokens);
+      for (const token of notes) core.tokens.push(token);
+    }
     this.take(core.tokens.splice(0), true);
     this.hand(1, true);
   }
 
+  /**
+   * Hands over the blocks of a text parsed whole, at the top-level block starts where the
+   * streaming parse would have, leaving the last ones in `tokens`.
+   */
+  private handOverParsed(source: string, tokens: Token[]): void {
+    const lineStarts = [0];
+    for (let at = source.indexOf('\n'); at !== -1; at = source.indexOf('\n', at + 1)) lineStarts.push(at + 1);
+    let from = 0;
+    for (let index = 0; index < tokens.length; index += 1) {
+      const token = tokens[index]!;
+      if (token.level !== 0 || token.nesting === -1 || !token.map || index === from) continue;
+      const offset = lineStarts[token.map[0]] ?? source.length;
+      if (this.handOverBefore(offset, () => tokens.slice(from, index))) from = index;
+    }
+    tokens.splice(0, from);
+  }
+
   atTopLevelBlock(state: StateBlock, line: number): void {
-    const offset = state.bMarks[line] ?? 0;
+    if (state.tokens.length === 0) return;
+    this.handOverBefore(state.bMarks[line] ?? 0, () => state.tokens.splice(0));
+  }
+
+  /**
+   * At a top-level block start `offset` characters in: takes the blocks before it (`finished`)
+   * and hands them over if one is due, and returns whether it took them. A run of HTML that
+   * could not be cut there is tried again at the next block start, while it can be followed.
+   */
+  private handOverBefore(offset: number, finished: () => Token[]): boolean {
     const due = this.handedOverAt === 0 ? FIRST_BATCH_CHARS : BATCH_CHARS;
-    if (offset - this.handedOverAt < due || state.tokens.length === 0) return;
+    if (!this.cutPending && offset - this.handedOverAt < due) return false;
+    this.take(finished(), false);
+    this.cutPending = this.blocks.length === 0 && this.run.length > 0 && this.runBalance.followable;
+    if (this.cutPending) return true;
     this.handedOverAt = offset;
-    this.take(state.tokens.splice(0), false);
     this.hand(offset / this.sourceLength, false);
+    return true;
   }
 
   private hand(progress: number, done: boolean): void {
@@ -154,7 +226,7 @@ class DocumentStream {
       }
     }
     if (last) this.endRun();
-    else if (this.runPlain && this.run.length > 0) this.handRunPiece();
+    else if (this.runBalance.followable && this.run.length > 0) this.handRunPiece();
   }
 
   private collectHeadings(tokens: readonly Token[]): void {
@@ -167,18 +239,27 @@ class DocumentStream {
   }
 
   private renderRun(): { html: string; plain: boolean } {
-    const plain = this.runPlain && !hasRawHtml(this.run);
+    const plain = !hasRawHtml(this.run);
     const md = this.md;
     const html = md.renderer.render(this.run, md.options, this.env);
     this.run = [];
+    this.runRead = 0;
     return { html, plain };
   }
 
   private handRunPiece(): void {
-    this.runPlain = !hasRawHtml(this.run);
-    if (!this.runPlain) return;
-    // Cut where a top-level block closes, so each piece renders as it would within the run and
-    // the page can lay out a long run a piece per frame rather than a batch's worth at once.
+    for (; this.runRead < this.run.length; this.runRead += 1)
+      readRawHtml(this.run[this.runRead]!, this.runBalance);
+    if (!this.runBalance.balanced) return;
+    if (hasRawHtml(this.run)) {
+      const { html, plain } = this.renderRun();
+      this.blocks.push({ kind: 'html', html, plain, continues: this.runOpen, unfinished: true });
+      this.runOpen = true;
+      return;
+    }
+    // The engine's own markup is cut again where a top-level block closes, so each piece renders
+    // as it would within the run and the page can lay out a long run a piece per frame rather
+    // than a batch's worth at once.
     const tokens = this.run;
     const md = this.md;
     let start = 0;
@@ -195,6 +276,7 @@ class DocumentStream {
       text = 0;
     }
     this.run = [];
+    this.runRead = 0;
   }
 
   private endRun(): void {
@@ -204,9 +286,13 @@ class DocumentStream {
       if (this.runOpen || html.trim() !== '') {
         this.blocks.push({ kind: 'html', html, plain, continues: this.runOpen, unfinished: false });
       }
+    } else if (this.runOpen) {
+      // A run cut just before its end is closed with an empty piece, so no block waits for more.
+      this.blocks.push({ kind: 'html', html: '', plain: true, continues: true, unfinished: false });
     }
     this.run = [];
-    this.runPlain = true;
+    this.runRead = 0;
+    this.runBalance.reset();
     this.runOpen = false;
   }
 

@@ -23,8 +23,13 @@ export function collectDocument(
       for (const block of batch.blocks) {
         const last = blocks.at(-1);
         if (block.kind === 'html' && block.continues && last?.kind === 'html') {
-          // A piece is cut only from a plain run, and a plain run stays plain when joined.
-          blocks[blocks.length - 1] = { ...last, html: last.html + block.html, unfinished: block.unfinished };
+          // A run is plain only if every piece of it is.
+          blocks[blocks.length - 1] = {
+            ...last,
+            html: last.html + block.html,
+            plain: last.plain && block.plain,
+            unfinished: block.unfinished,
+          };
         } else {
           blocks.push(block);
         }

@@ -7,6 +7,7 @@ import { extractOutline } from '@/markdown/wholeDocument';
 import type { RenderBatch } from '@/markdown/rawBlock';
 import type { RenderBlock } from '@/markdown/renderBlock';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
+import { createEngine } from '@/markdown/engine';
 import { streamDocumentBlocks } from '@/markdown/streamDocument';
 
 const DOC = '/home/u/docs/long.md';
@@ -54,17 +55,69 @@ describe('hand-over', () => {
   const prose = (count: number) =>
     Array.from({ length: count }, (_, i) => `段落 ${i}，**粗体**。`).join('\n\n');
 
-  test('a text that may define link references is handed over whole, at the end', () => {
-    const batches = batchesOf(`[a] is used here.\n\n${prose(4000)}\n\n[a]: https://example.org\n`);
-    expect(batches).toHaveLength(1);
-    expect(batches[0]!.done).toBe(true);
-    const first = batches[0]!.blocks[0]!;
-    expect(first.kind === 'html' && first.html).toContain('<a href="https://example.org">a</a>');
-  });
+  // The links a single render of the whole text gives, in order, against those handed over.
+  const hrefs = (html: string) => [...html.matchAll(/<a href="([^"]*)"/g)].map((match) => match[1]);
+  const handedHtml = (batches: readonly RenderBatch[]) =>
+    batches
+      .flatMap((batch) => batch.blocks)
+      .map((block) => (block.kind === 'html' ? block.html : ''))
+      .join('');
+
+  test.each([
+    [
+      'defined below their use',
+      `[a] and [b][] are used here.\n\n${prose(8000)}\n\n[a]: https://example.org/a\n[b]: /b`,
+    ],
+    [
+      'defined above, in a quote and a list',
+      `> [a]: https://example.org/a\n\n- [b]: /b\n\n${prose(8000)}\n\n[a] then [b]\n`,
+    ],
+    [
+      'defined in the middle, used on both sides',
+      `[a]\n\n${prose(4000)}\n\n[a]: /mid\n\n${prose(4000)}\n\n[a]`,
+    ],
+  ])(
+    'a long text with link references %s is handed over in batches, every reference resolved',
+    (_name, markdown) => {
+      const batches = batchesOf(markdown);
+      expect(batches.length).toBeGreaterThan(1);
+      expect(batches[0]!.blocks.length).toBeGreaterThan(0);
+      expect(batches[0]!.progress).toBeLessThan(0.1);
+      expect(hrefs(handedHtml(batches))).toEqual(hrefs(createEngine().render(markdown)));
+      expect(hrefs(handedHtml(batches)).length).toBeGreaterThan(1);
+    },
+  );
+
+  test.each([
+    ['at the end', `Note[^n] here.\n\n${prose(8000)}\n\n[^n]: The note, [a link][r].\n\n[r]: /r\n`, true],
+    [
+      'in a list item',
+      `- item[^n]\n\n  [^n]: The note.\n\n${prose(8000)}\n\n[^m]: Another.\n\nLast[^m].`,
+      true,
+    ],
+    ['that refer to a note', `Note[^n] here.\n\n${prose(8000)}\n\n[^n]: See[^m].\n[^m]: The other.\n`, false],
+  ])(
+    'a long text with footnote definitions %s keeps the notes whole, at the end',
+    (_name, markdown, batched) => {
+      const batches = batchesOf(markdown);
+      expect(batches.length > 1).toBe(batched);
+      const whole = createEngine().render(markdown);
+      const html = handedHtml(batches);
+      const notes = (text: string) => text.slice(text.indexOf('<section class="footnotes">'));
+      expect(notes(html)).toEqual(notes(whole));
+      expect(notes(html)).toContain('footnote-item');
+      expect(hrefs(html)).toEqual(hrefs(whole));
+    },
+  );
 
   test.each([
     ['only the engine’s markup', prose(4000), true],
     ['raw HTML at the start', `<section>\n\n${prose(4000)}`, false],
+    [
+      'raw HTML that closes what it opens',
+      `<a id="top"></a>\n\n<p align="center"><b>说明</b></p>\n\n${prose(4000)}`,
+      true,
+    ],
   ])('a long run of %s is cut into pieces only if it is plain', (_name, markdown, cut) => {
     const html = batchesOf(markdown).flatMap((batch) =>
       batch.blocks.filter((block) => block.kind === 'html'),
@@ -83,6 +136,34 @@ describe('hand-over', () => {
       .filter((block) => block.kind === 'code');
     expect(code.map((block) => block.kind === 'code' && block.lang)).toEqual(['python', 'sh', 'go', 'json']);
     expect(code[0]!.kind === 'code' && code[0]!.highlighted).toContain('hljs-keyword');
+  });
+});
+
+// The shape of long changelogs and release notes: anchors and tables in raw HTML between
+// every section, with a block held open now and then.
+describe('a long document with raw HTML between its sections', () => {
+  const section = (i: number) =>
+    `<a id="v${i}"></a>\n\n## 版本 ${i} <small>(2024-01-${(i % 28) + 1})</small>\n\n` +
+    (i % 5 === 0 ? '<details>\n<summary>更多</summary>\n\n' : '') +
+    `- 修复了一个问题 [#${i}](https://example.org/${i}) <!-- 备注 -->\n- 第二项 <kbd>Ctrl</kbd>\n\n` +
+    (i % 5 === 0 ? '</details>\n\n' : '') +
+    (i % 7 === 0 ? '<table><tr><td>a</td><td>b</td></tr></table>\n\n' : '') +
+    (i % 11 === 3 ? '<div>\n\n左开的块\n\n' : '') +
+    (i % 11 === 4 ? '</div>\n\n' : '');
+  const source = Array.from({ length: 1500 }, (_, i) => section(i)).join('');
+  const batches = batchesOf(source);
+
+  test('is handed over in pieces from its first screen on', () => {
+    expect(batches.length).toBeGreaterThan(2);
+    const firstShown = batches.find((batch) => batch.blocks.length > 0)!;
+    expect(firstShown.progress).toBeLessThan(0.1);
+    expect(
+      batches.filter((batch) => batch.blocks.some((block) => block.kind === 'html' && !block.plain)).length,
+    ).toBeGreaterThan(2);
+  });
+
+  test('ends with the blocks of the whole document at once', { timeout: 60_000 }, () => {
+    expect(finishedBlocks(batches)).toEqual(renderDocumentBlocks(source, DOC));
   });
 });
 

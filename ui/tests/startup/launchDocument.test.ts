@@ -28,6 +28,12 @@ function recordingHost(launch: string | null) {
       if (content === undefined) throw new Error(`无法读取 ${path}`);
       return fileResult(path, content);
     },
+    fileSize: async (path) => {
+      asked.push(`size ${path}`);
+      const content = files.get(path);
+      if (content === undefined) throw new Error(`无法读取 ${path}`);
+      return new TextEncoder().encode(content).length;
+    },
   };
   return { asked, files, source };
 }
@@ -41,10 +47,10 @@ describe('the launch document asked for early', () => {
     early.start();
     early.start();
     await settle();
-    expect(host.asked).toEqual(['take', 'read /docs/a.md']);
+    expect(host.asked).toEqual(['take', 'size /docs/a.md', 'read /docs/a.md']);
     expect(await early.takeLaunchFile()).toBe('/docs/a.md');
     expect(await early.readTextFile('/docs/a.md')).toEqual(fileResult('/docs/a.md', 'first'));
-    expect(host.asked).toEqual(['take', 'read /docs/a.md']);
+    expect(host.asked).toEqual(['take', 'size /docs/a.md', 'read /docs/a.md']);
   });
 
   test('only the first read may use the early text; later reads see the file as it is then', async () => {
@@ -94,5 +100,34 @@ describe('the launch document asked for early', () => {
     expect((await early.readTextFile('/docs/b.md')).content).toBe('other');
     await settle();
     expect(host.asked).toEqual(['take', 'read /docs/b.md']);
+  });
+});
+
+describe('the launch file’s size', () => {
+  test.each([
+    ['heard after it came', 'after'],
+    ['heard at once when it came first', 'before'],
+  ])('is %s, once', async (_name, listening) => {
+    const host = recordingHost('/docs/a.md');
+    const early = createLaunchDocument(host.source);
+    const heard: number[] = [];
+    if (listening === 'after') early.whenSized((bytes) => heard.push(bytes));
+    early.start();
+    await settle();
+    if (listening === 'before') early.whenSized((bytes) => heard.push(bytes));
+    expect(heard).toEqual([5]);
+  });
+
+  test.each([
+    ['no launch file', null],
+    ['a launch file that cannot be read', '/docs/missing.md'],
+  ])('is never heard with %s', async (_name, launch) => {
+    const host = recordingHost(launch);
+    const early = createLaunchDocument(host.source);
+    const heard: number[] = [];
+    early.whenSized((bytes) => heard.push(bytes));
+    early.start();
+    await settle();
+    expect(heard).toEqual([]);
   });
 });
