@@ -1,5 +1,6 @@
 // Driving the program's native dialogs on the test display as a user would: find the dialog
-// window, type into it with real key presses, and wait for it to go away.
+// window, type into it with real key presses (a path is pasted with them), and wait for it to
+// go away.
 import { execFileSync } from 'node:child_process';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { visibleWindows, waitForWindowGone, xdotool } from './x11.mjs';
@@ -49,7 +50,7 @@ async function focus(id) {
 }
 
 /**
- * Chooses `path` in an open file dialog (open, save or folder) by typing it into the
+ * Chooses `path` in an open file dialog (open, save or folder) by pasting it into the
  * dialog's location field, and waits for the dialog to close. `title` narrows the search.
  * With `keepCompletion`, the name the field completes inline is kept and chosen instead:
  * typing a folder then chooses the one file in it that the dialog's file types admit.
@@ -62,9 +63,11 @@ export async function chooseFileInDialog(
   await focus(id);
   xdotool('key', 'ctrl+l');
   await sleep(300);
-  // Replaces whatever the field holds (a save dialog suggests a name).
+  // Replaces whatever the field holds (a save dialog suggests a name). The path is pasted:
+  // typed key by key, a character outside the keyboard's map now and then went missing.
+  execFileSync('xclip', ['-selection', 'clipboard'], { input: path, stdio: ['pipe', 'ignore', 'ignore'] });
   xdotool('key', 'ctrl+a');
-  xdotool('type', '--delay', '15', path);
+  xdotool('key', 'ctrl+v');
   await sleep(400);
   if (!keepCompletion) {
     // The field completes names inline; a completion is selected text, which this removes.
