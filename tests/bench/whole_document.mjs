@@ -31,14 +31,15 @@ function lastWords(markdown) {
   return text.slice(-16);
 }
 
-// Whether the last element at the end of `rootSelector`, or the paragraph or list item around
-// it, ends with `words` (white space left out). Walks down the last children only: the page
+// Whether the last element at the end of `rootSelector`, or the paragraph, list item or table
+// row around it, ends with `words` (white space left out). Walks down the last children only: the page
 // may hold millions of characters.
 function endsWith(rootSelector, words) {
   const ends = (element) => (element?.textContent ?? '').replace(/\s+/g, '').endsWith(words);
   let last = document.querySelector(rootSelector);
   while (last?.lastElementChild) last = last.lastElementChild;
-  return !!last && (ends(last) || ends(last.closest('li, p, td, pre, blockquote')));
+  // A last line that is a table row reads across its cells.
+  return !!last && (ends(last) || ends(last.closest('li, p, td, pre, blockquote')) || ends(last.closest('tr')));
 }
 
 async function openSession(driver, program, args) {
