@@ -72,16 +72,17 @@ const nextFrame: (task: () => void) => void =
 /** What goes into the page at a frame: a block, or a later piece of a block's run. */
 type MountItem = RenderBlock | { kind: 'piece'; continuation: HtmlContinuation; html: string };
 
-function itemChars(item: MountItem): number {
+/** What a raw block or an item to mount weighs, in characters of its markup or text. */
+type Weighed =
+  | { kind: 'html'; html: string }
+  | { kind: 'piece'; html: string }
+  | { kind: 'code'; content: string }
+  | { kind: 'table'; rows: readonly { cells: readonly string[] }[] };
+
+function weight(item: Weighed): number {
   if (item.kind === 'html' || item.kind === 'piece') return item.html.length;
   if (item.kind === 'code') return item.content.length;
   return item.rows.reduce((sum, row) => sum + row.cells.reduce((cells, cell) => cells + cell.length, 0), 0);
-}
-
-function rawChars(block: RawBlock): number {
-  if (block.kind === 'html') return block.html.length;
-  if (block.kind === 'code') return block.content.length;
-  return block.rows.reduce((sum, row) => sum + row.cells.reduce((cells, cell) => cells + cell.length, 0), 0);
 }
 
 /** As many leading items of `items` as fit `chars` (one at least) and `count`, taken out. */
@@ -163,7 +164,7 @@ export function startDocumentRender(
     if (phase.value !== 'rendering') return;
     const started = performance.now();
     while (queue.length > 0 && performance.now() - started < budget) {
-      const step = takeUpTo(queue, BLOCKS_PER_STEP, CHARS_PER_STEP, rawChars);
+      const step = takeUpTo(queue, BLOCKS_PER_STEP, CHARS_PER_STEP, weight);
       ready.push(...finishBlocks(step, documentPath, run));
     }
     if (queue.length > 0) scheduleFinish();
@@ -174,7 +175,7 @@ export function startDocumentRender(
     mountQueued = false;
     if (phase.value !== 'rendering') return;
     const blocks: RenderBlock[] = [];
-    for (const item of takeUpTo(ready, count, chars, itemChars)) {
+    for (const item of takeUpTo(ready, count, chars, weight)) {
       if (item.kind !== 'piece') blocks.push(item);
       else item.continuation.pieces.value = [...item.continuation.pieces.value, item.html];
     }

@@ -1,6 +1,7 @@
 // Which heading the reader is in: the last one whose top has passed a line 56px below the top
 // of the scroll container (the headings' scroll margin), or the last heading at the very end.
 import { elementById } from './elementById';
+import { lastPassed } from './lastPassed';
 
 /** How far below the container's top a heading counts as reached, in pixels. */
 export const HEADING_THRESHOLD_PX = 56;
@@ -43,14 +44,7 @@ export function pickActiveHeading(
     const top = headingTop(ids[index]!);
     return top !== null && top <= threshold;
   };
-  let found = -1;
-  for (let low = 0, high = ids.length - 1; low <= high;) {
-    const middle = (low + high) >>> 1;
-    if (reached(middle)) {
-      found = middle;
-      low = middle + 1;
-    } else high = middle - 1;
-  }
+  const found = lastPassed(ids.length, reached);
   let active = ids[Math.max(found, 0)]!;
   for (let index = found + 1; index < ids.length; index++) {
     const top = headingTop(ids[index]!);

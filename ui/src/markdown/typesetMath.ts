@@ -37,17 +37,23 @@ function firstLine(reason: unknown): string {
   return text.split('\n')[0]!.slice(0, 200);
 }
 
+/** KaTeX's markup for one formula's source, not yet sanitised, or why it failed. */
+function katexMarkup(katex: Katex, source: string, display: boolean): { html: string } | { error: string } {
+  try {
+    return { html: katex.renderToString(source, { ...KATEX_OPTIONS, displayMode: display }) };
+  } catch (reason) {
+    return { error: firstLine(reason) };
+  }
+}
+
 /** The typeset form of one formula's source. */
 export function typesetFormula(
   katex: Katex,
   source: string,
   display: boolean,
 ): { html: string } | { error: string } {
-  try {
-    return { html: sanitizeMathMl(katex.renderToString(source, { ...KATEX_OPTIONS, displayMode: display })) };
-  } catch (reason) {
-    return { error: firstLine(reason) };
-  }
+  const result = katexMarkup(katex, source, display);
+  return 'html' in result ? { html: sanitizeMathMl(result.html) } : result;
 }
 
 type Typeset = { element: Element; html: string } | { element: Element; error: string };
@@ -55,12 +61,7 @@ type Typeset = { element: Element; html: string } | { element: Element; error: s
 function typesetElement(katex: Katex, element: Element): Typeset {
   element.setAttribute('data-typeset', '');
   const source = element.textContent ?? '';
-  try {
-    const display = element.classList.contains('md-math-display');
-    return { element, html: katex.renderToString(source, { ...KATEX_OPTIONS, displayMode: display }) };
-  } catch (reason) {
-    return { element, error: firstLine(reason) };
-  }
+  return { element, ...katexMarkup(katex, source, element.classList.contains('md-math-display')) };
 }
 
 /** Puts typeset formulas in place, their markup sanitised in one pass. */

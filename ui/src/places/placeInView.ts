@@ -1,5 +1,6 @@
 // Reading a place off the view and scrolling the view back to one.
 import { elementById } from '@/markdown/elementById';
+import { lastPassed } from '@/markdown/lastPassed';
 import type { ReadingPlace } from './placeRecord';
 
 const HEADINGS = 'h1[id], h2[id], h3[id], h4[id], h5[id], h6[id]';
@@ -37,15 +38,8 @@ export function placeAt(container: HTMLElement, view: HTMLElement): ReadingPlace
   const at = container.scrollTop;
   if (at <= 0) return { heading: null, fraction: 0 };
   const headings = view.querySelectorAll(HEADINGS);
-  let passed = -1;
-  for (let low = 0, high = headings.length - 1; low <= high;) {
-    const middle = (low + high) >>> 1;
-    // A heading scrolled to the very top counts as passed.
-    if (contentTop(container, headings[middle]!) <= at + 1) {
-      passed = middle;
-      low = middle + 1;
-    } else high = middle - 1;
-  }
+  // A heading scrolled to the very top counts as passed.
+  const passed = lastPassed(headings.length, (index) => contentTop(container, headings[index]!) <= at + 1);
   const viewTop = contentTop(container, view);
   const top = passed < 0 ? viewTop : contentTop(container, headings[passed]!);
   const bottom =
