@@ -4,6 +4,7 @@
 // mounted at once.
 import { nextTick, ref, shallowRef, type Ref, type ShallowRef } from 'vue';
 import { finishBlocks, type OpenRun } from './finishBlocks';
+import { turnHeld } from './frameTurns';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import type { TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
@@ -194,7 +195,13 @@ export function startDocumentRender(
   function scheduleMount(): void {
     if (mountQueued) return;
     mountQueued = true;
-    nextFrame(() => mountReady(MOUNT_BLOCKS_PER_FRAME, MOUNT_CHARS_PER_FRAME));
+    nextFrame(() => {
+      if (!turnHeld()) mountReady(MOUNT_BLOCKS_PER_FRAME, MOUNT_CHARS_PER_FRAME);
+      else {
+        mountQueued = false;
+        scheduleMount();
+      }
+    });
   }
 
   function onBatch(batch: RenderBatch): void {

@@ -4,11 +4,13 @@
 // browser restyle the whole reader once per diagram. Mermaid runs with its strict security
 // level and SVG text labels (no HTML inside the drawing), a document's %%{init}%% cannot change
 // either, and the SVG it returns is sanitised here before it reaches the page. Diagrams are
-// drawn one per task after the text is shown; one that fails shows its source and a one-line
-// reason.
+// drawn one at a time after the text is shown, with a frame between two, and hold the page's
+// turn while they load and draw (`frameTurns.ts`); one that fails shows its source and a
+// one-line reason.
 import { escapeHtml } from './codeBlockParts';
 import type { DiagramDrawer, DiagramTheme } from './diagramDrawer';
 import { drawingFrame } from './drawingFrame';
+import { afterNextFrame, holdTurn } from './frameTurns';
 import { parseInertHtml } from './inertHtml';
 import { sanitizeDiagramSvg } from './sanitize';
 
@@ -57,7 +59,8 @@ export async function drawDiagramsIn(root: ParentNode, theme?: DiagramTheme): Pr
   if (theme === undefined) followPageTheme();
   let drawer: DiagramDrawer;
   try {
-    drawer = await drawingFrame();
+    // Loading the library is the costliest step of all, and the first drawing the next.
+    drawer = await holdTurn(drawingFrame);
   } catch {
     return;
   }
@@ -67,9 +70,10 @@ export async function drawDiagramsIn(root: ParentNode, theme?: DiagramTheme): Pr
     element.setAttribute('data-drawn', '');
     const source = sources.get(element) ?? element.textContent ?? '';
     sources.set(element, source);
-    await nextTask();
+    // A frame between two drawings lets the document's next slice in.
+    await afterNextFrame();
     const drawnIn = theme ?? pageDiagramTheme();
-    const result = await drawDiagram(drawer, source, drawnIn);
+    const result = await holdTurn(() => drawDiagram(drawer, source, drawnIn));
     if ('svg' in result) {
       element.innerHTML = result.svg;
       element.setAttribute(THEME_ATTRIBUTE, drawnIn);

@@ -3,6 +3,7 @@
 // view and the PDF printer draw natively, with no stylesheet or fonts to ship. Its output is
 // sanitised with MathML allowed; a document's own raw MathML never is (the document's HTML was
 // sanitised without it before it got here).
+import { afterNextFrame, turnHeld } from './frameTurns';
 import { parseInertHtml } from './inertHtml';
 import { sanitizeMathMl, sanitizeMathMlFragments } from './sanitize';
 
@@ -21,6 +22,12 @@ const PENDING = '.md-math:not([data-typeset])';
  * this long plus one sanitising pass and the layout of what changed.
  */
 const TASK_BUDGET_MS = 16;
+/**
+ * Formulas placed per task at most, each batch in a frame of its own: the web view's layout of
+ * new MathML costs far more than typesetting it, so a batch as large as the budget allows
+ * (hundreds) held up the frame that laid it out.
+ */
+const FORMULAS_PER_TASK = 40;
 
 /** KaTeX's settings: no trusted commands (\href, \htmlData, \url…), bounded expansion and size. */
 export const KATEX_OPTIONS = {
@@ -77,8 +84,6 @@ function place(done: readonly Typeset[]): void {
   }
 }
 
-const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
-
 /** A root waiting for its formulas, and where the walk through them has got to. */
 interface Waiting {
   root: ParentNode;
@@ -122,10 +127,15 @@ async function typesetQueue(): Promise<void> {
     return;
   }
   while (waiting.length > 0) {
-    await nextTask();
+    do await afterNextFrame();
+    while (turnHeld());
     const started = performance.now();
     const done: Typeset[] = [];
-    while (waiting.length > 0 && performance.now() - started < TASK_BUDGET_MS) {
+    while (
+      waiting.length > 0 &&
+      done.length < FORMULAS_PER_TASK &&
+      performance.now() - started < TASK_BUDGET_MS
+    ) {
       const entry = waiting[0]!;
       const element = nextFormula(entry);
       if (element === null) {

@@ -4,6 +4,7 @@ import { flushPromises } from '@vue/test-utils';
 import { expect, test } from 'vitest';
 import { generatedDocument } from '../fixtures/generatedDocument';
 import { startDocumentRender } from '@/markdown/documentRender';
+import { holdTurn } from '@/markdown/frameTurns';
 import type { RenderBlock } from '@/markdown/renderBlock';
 
 const DOC = '/home/u/docs/long.md';
@@ -55,4 +56,19 @@ test('a wait on a finished render answers at once', async () => {
   await render.whenSettled();
   expect(await render.waitFor(() => 'now')).toBe('now');
   expect(await render.waitFor(() => null)).toBeNull();
+});
+
+test('while a drawing holds the turn, only the first screen is mounted; the rest follows', async () => {
+  let release!: () => void;
+  const held = holdTurn(() => new Promise<void>((resolve) => (release = resolve)));
+  const render = startDocumentRender(`${source}\n\n${lastWords}\n`, DOC);
+  await render.waitFor(() => (render.slices.value.length > 0 ? true : null));
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  expect(render.slices.value).toHaveLength(1);
+  expect(render.phase.value).toBe('rendering');
+  release();
+  await held;
+  await render.whenSettled();
+  expect(render.phase.value).toBe('complete');
+  expect(mountedHtml(render.slices.value)).toContain('id="the-very-end"');
 });
