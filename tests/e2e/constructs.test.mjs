@@ -324,4 +324,20 @@ describe('math and diagrams', () => {
       );
     });
   });
+
+  it('leave the outline on the first heading when a short text grows past the window as it draws', async () => {
+    // Before the drawings the text fits the window, where the last heading is the one read.
+    const section = (n) => [`## 第${n}节`, '', '```mermaid', 'graph TD', `  A${n}[开始] --> B${n}{检查} --> C${n}[完成] --> D${n}[再来]`, '```', ''];
+    const growing = home.write('变长.md', ['# 开头', '', ...section(1), ...section(2), ...section(3)].join('\n'));
+    await program.withProgram([growing], async (session) => {
+      if (await session.execute(() => !!document.querySelector('[title="展开目录"]'))) await session.click('[title="展开目录"]');
+      const state = await session.waitFor(() => {
+        const scroller = document.querySelector('.reader-scroll');
+        const active = document.querySelector('.toc-link--active')?.textContent;
+        const drawnAll = document.querySelectorAll('.reader-view--front .md-diagram svg').length === 3;
+        return drawnAll && scroller.scrollHeight > scroller.clientHeight && active === '开头' && { top: scroller.scrollTop };
+      }, 30000);
+      assert.deepEqual(state, { top: 0 });
+    });
+  });
 });

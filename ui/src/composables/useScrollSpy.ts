@@ -12,7 +12,10 @@ export interface ScrollSpyOptions {
 
 /**
  * Runs the spy when the container appears or the ids change (after the view has updated),
- * and on scrolls at most once per frame. `onActive` receives the id to mark, or null.
+ * and on scrolls and changes of the headings' size at most once per frame (formulas and
+ * diagrams make a document taller after it is shown, so a text that fitted the window, where
+ * the last heading is the one read, may no longer fit). `onActive` receives the id to mark,
+ * or null.
  */
 export function useScrollSpy(
   container: Ref<HTMLElement | null>,
@@ -22,6 +25,7 @@ export function useScrollSpy(
 ): { refresh: () => void } {
   let attachedTo: HTMLElement | null = null;
   let pendingFrame: number | null = null;
+  const resizes = typeof ResizeObserver === 'function' ? new ResizeObserver(() => onScroll()) : null;
 
   function refresh(): void {
     const element = container.value;
@@ -54,11 +58,22 @@ export function useScrollSpy(
   }
 
   watch(container, attach, { immediate: true, flush: 'post' });
+  watch(
+    () => headingsRoot?.value ?? container.value,
+    (within) => {
+      resizes?.disconnect();
+      if (within) resizes?.observe(within);
+    },
+    { immediate: true, flush: 'post' },
+  );
   watch([container, ids, () => headingsRoot?.value], () => nextTick(refresh), {
     immediate: true,
     flush: 'post',
   });
-  onScopeDispose(detach);
+  onScopeDispose(() => {
+    resizes?.disconnect();
+    detach();
+  });
 
   return { refresh };
 }

@@ -1,5 +1,5 @@
 import { mount } from '@vue/test-utils';
-import { expect, test } from 'vitest';
+import { expect, test, vi } from 'vitest';
 import { defineComponent, h, ref, type Ref } from 'vue';
 import type { AnimationFrames } from '@/composables/animationFrames';
 import { useScrollSpy } from '@/composables/useScrollSpy';
@@ -26,7 +26,7 @@ function scrollContainer(headingTops: Record<string, number>): HTMLElement {
   Object.defineProperties(container, {
     scrollTop: { value: 0 },
     clientHeight: { value: 100 },
-    scrollHeight: { value: 1000 },
+    scrollHeight: { value: 1000, configurable: true },
   });
   container.getBoundingClientRect = () => ({ top: 0 }) as DOMRect;
   for (const [id, top] of Object.entries(headingTops)) {
@@ -116,4 +116,44 @@ test('a new container or new ids re-run the spy; no ids or no container mark not
   first.dispatchEvent(new Event('scroll'));
   second.dispatchEvent(new Event('scroll'));
   expect(pending.size).toBe(0);
+});
+
+test('a change of the headings’ size re-runs the spy at the next frame, until the owner goes', async () => {
+  const observed: Element[] = [];
+  let notify: () => void = () => undefined;
+  class FakeResizeObserver {
+    constructor(callback: () => void) {
+      notify = callback;
+    }
+    observe(element: Element) {
+      observed.push(element);
+    }
+    disconnect() {
+      observed.length = 0;
+    }
+  }
+  vi.stubGlobal('ResizeObserver', FakeResizeObserver);
+  try {
+    const { frames, pending, runAll } = manualFrames();
+    // Formulas not yet typeset: the text fits the window, so the end rule marks the last one.
+    const element = scrollContainer({ a: 0, b: 60 });
+    Object.defineProperty(element, 'scrollHeight', { value: 100, configurable: true });
+    const { wrapper, marks } = mountSpy(ref(element), ref(['a', 'b']), frames);
+    await flush();
+    expect(observed).toEqual([element]);
+    expect(marks).toEqual(['b']);
+
+    Object.defineProperty(element, 'scrollHeight', { value: 2000, configurable: true });
+    element.querySelector('#b')!.getBoundingClientRect = () => ({ top: 900 }) as DOMRect;
+    notify();
+    notify();
+    expect(pending.size).toBe(1);
+    runAll();
+    expect(marks).toEqual(['b', 'a']);
+
+    wrapper.unmount();
+    expect(observed).toEqual([]);
+  } finally {
+    vi.unstubAllGlobals();
+  }
 });
