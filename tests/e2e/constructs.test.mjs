@@ -197,6 +197,17 @@ describe('math and diagrams', () => {
         10000,
       );
       assert.deepEqual(alone, { drawer: false, library: 0 });
+      // The frame's page declares no policy of its own: the host's header brings the reader's.
+      await session.execute((origin) => {
+        window.__refusedFetch = null;
+        document.addEventListener('securitypolicyviolation', (event) => {
+          window.__refusedFetch = event.effectiveDirective;
+        });
+        fetch(`${origin}/from-frame`).catch(() => undefined);
+        return true;
+      }, loopback.origin());
+      assert.equal(await session.waitFor(() => window.__refusedFetch, 5000), 'connect-src');
+      assert.deepEqual(loopback.requests, []);
     });
   });
 

@@ -39,10 +39,10 @@ describe('the drawing frame’s page', () => {
       readFileSync(join(__dirname, '../..', file), 'utf8'),
     )?.[1];
 
-  test('has the reader’s policy, which allows frames of its own origin only', () => {
+  test('takes the reader’s policy from the host’s header, never a copy of its own', () => {
     const policy = policyOf('index.html');
     expect(policy).toBeDefined();
-    expect(policyOf('diagram-frame.html')).toBe(policy);
+    expect(policyOf('diagram-frame.html')).toBeUndefined();
     expect(policy).toMatch(/frame-src 'self';/);
     expect(policy).not.toMatch(/unsafe-eval/);
   });
