@@ -3,6 +3,7 @@
 // converted to HTML, timed the same way: from the WebDriver session request that starts the
 // program until a poll over WebDriver finds the document's last words at the end of the page.
 // Runs alternate between the two, so load on a shared machine falls on both; read the ratio.
+// Each run of the reader also reports the longest wait of a 10 ms page timer meanwhile.
 // Uses the side-by-side kit's documents (its setup writes big.md/.html of 5 MB and
 // huge.md/.html of 20 MB, the HTML made by pandoc):
 //   tests/bench/run.sh whole_document.mjs [DOCS_DIR=/tmp/lorvane-bench/docs] [runs=3] [big.md,huge.md]
@@ -42,6 +43,20 @@ function endsWith(rootSelector, words) {
   return !!last && (ends(last) || ends(last.closest('li, p, td, pre, blockquote')) || ends(last.closest('tr')));
 }
 
+// A 10 ms page timer, started at the first look: its longest wait is how long input would have
+// waited at worst while the document came in (the floor's load is over before it can start).
+function longestTimerWait() {
+  if (window.__benchTimer === undefined) {
+    window.__benchTimer = { last: performance.now(), longest: 0 };
+    setInterval(() => {
+      const now = performance.now();
+      window.__benchTimer.longest = Math.max(window.__benchTimer.longest, now - window.__benchTimer.last);
+      window.__benchTimer.last = now;
+    }, 10);
+  }
+  return window.__benchTimer.longest;
+}
+
 async function openSession(driver, program, args) {
   const response = await fetch(`${driver.base}/session`, {
     method: 'POST',
@@ -65,13 +80,14 @@ async function timeWhole(driver, program, args, rootSelector, words, url = null)
     while (performance.now() - started < TIMEOUT_MS) {
       try {
         const found = await session.execute(endsWith, rootSelector, words);
-        if (found) return performance.now() - started;
+        const longestWait = await session.execute(longestTimerWait);
+        if (found) return { ms: performance.now() - started, longestWait };
       } catch {
         // the page is still loading
       }
       await sleep(100);
     }
-    return null;
+    return { ms: null, longestWait: null };
   } finally {
     await session.close().catch(() => {});
   }
@@ -92,12 +108,17 @@ try {
     }
     const words = lastWords(readFileSync(markdown, 'utf8'));
     const times = { lorvane: [], floor: [] };
+    const waits = [];
     for (let run = 0; run < runs; run++) {
-      times.lorvane.push(
-        await timeWhole(driver, binary, [markdown], '.reader-view--front .markdown-reader', words),
+      const ours = await timeWhole(driver, binary, [markdown], '.reader-view--front .markdown-reader', words);
+      times.lorvane.push(ours.ms);
+      waits.push(ours.longestWait);
+      times.floor.push((await timeWhole(driver, floorBinary, ['--automation'], 'body', words, `file://${html}`)).ms);
+      console.log(
+        `${name} run ${run + 1}: lorvane ${seconds(times.lorvane.at(-1))} s ` +
+          `(longest wait of a page timer meanwhile ${Math.round(ours.longestWait ?? NaN)} ms), ` +
+          `floor ${seconds(times.floor.at(-1))} s`,
       );
-      times.floor.push(await timeWhole(driver, floorBinary, ['--automation'], 'body', words, `file://${html}`));
-      console.log(`${name} run ${run + 1}: lorvane ${seconds(times.lorvane.at(-1))} s, floor ${seconds(times.floor.at(-1))} s`);
     }
     const done = (values) => values.filter((value) => value !== null);
     const [ours, floor] = [median(done(times.lorvane)), median(done(times.floor))];

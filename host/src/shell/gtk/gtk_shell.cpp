@@ -2,8 +2,10 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -63,6 +65,31 @@ GApplicationFlags applicationFlags() {
   return G_APPLICATION_HANDLES_OPEN;
 }
 
+// The web process's memory limit is the machine's memory. WebKit's own is 3 GB at most, and
+// above half of that the web process releases its critical memory at each check, in one task:
+// while a 20 MB document (about 2.5 GB) was read, the window froze for 3–4 s at every check,
+// about every 30 s. A reader holds one page, and what such a release frees is needed again at
+// once.
+using MemoryPressurePtr =
+    std::unique_ptr<WebKitMemoryPressureSettings, decltype(&webkit_memory_pressure_settings_free)>;
+
+MemoryPressurePtr readerMemoryPressure() {
+  MemoryPressurePtr settings(webkit_memory_pressure_settings_new(),
+                             &webkit_memory_pressure_settings_free);
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) {
+    const unsigned long long megabytes = static_cast<unsigned long long>(pages) *
+                                         static_cast<unsigned long long>(pageSize) / (1024 * 1024);
+    // Never below WebKit's own limit, which is the smaller of this and 3 GB.
+    const guint limit = static_cast<guint>(std::min<unsigned long long>(megabytes, G_MAXUINT));
+    if (limit > webkit_memory_pressure_settings_get_memory_limit(settings.get())) {
+      webkit_memory_pressure_settings_set_memory_limit(settings.get(), limit);
+    }
+  }
+  return settings;
+}
+
 // Local storage survives restarts only with explicit data and cache folders.
 GObjectPtr<WebKitWebContext> createContext(bool automation) {
   GCharPtr dataDir(g_build_filename(g_get_user_data_dir(), "lorvane", nullptr));
@@ -70,8 +97,10 @@ GObjectPtr<WebKitWebContext> createContext(bool automation) {
   GObjectPtr<WebKitWebsiteDataManager> data =
       GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
           "base-data-directory", dataDir.get(), "base-cache-directory", cacheDir.get(), nullptr));
+  const auto pressure = readerMemoryPressure();
   GObjectPtr<WebKitWebContext> context = GObjectPtr<WebKitWebContext>::adopt(
-      webkit_web_context_new_with_website_data_manager(data.get()));
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                                      "memory-pressure-settings", pressure.get(), nullptr)));
   webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
   // One local page that is never navigated away from: no back-forward or resource caches.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
