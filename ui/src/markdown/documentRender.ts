@@ -5,6 +5,7 @@
 import { nextTick, ref, shallowRef, type Ref, type ShallowRef } from 'vue';
 import { finishBlocks, type OpenRun } from './finishBlocks';
 import { turnHeld } from './frameTurns';
+import { createMountPacing } from './mountPacing';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import type { TocEntry } from './outline';
 import type { RawBlock, RenderBatch } from './rawBlock';
@@ -39,16 +40,11 @@ export interface DocumentRender {
 
 /** Finishing work per task on the page's thread, in milliseconds. */
 const FINISH_TASK_MS = 10;
-/**
- * Blocks mounted per frame at most, and characters of HTML, about: laying out new content
- * costs more than finishing it and grows with its size, so a frame with more would hold up
- * input for longer than a user notices.
- */
-const MOUNT_BLOCKS_PER_FRAME = 64;
-const MOUNT_CHARS_PER_FRAME = 40 * 1024;
 /** Raw blocks finished between two looks at the clock, and characters of HTML, about. */
 const BLOCKS_PER_STEP = 8;
 const CHARS_PER_STEP = 32 * 1024;
+/** How often the pacing's timer looks at the clock, in milliseconds. */
+const PACING_TICK_MS = 10;
 /** How often a growing outline is published (each publication redraws the outline panel). */
 const OUTLINE_PUBLISH_MS = 1000;
 
@@ -143,6 +139,7 @@ export function startDocumentRender(
 
   function settle(next: RenderPhase): void {
     if (phase.value !== 'rendering') return;
+    clearInterval(ticker);
     phase.value = next;
     publishOutline();
     void nextTick(checkWaiters);
@@ -192,16 +189,35 @@ export function startDocumentRender(
     yieldToPage(() => finishSome(FINISH_TASK_MS));
   }
 
+  const pacing = createMountPacing();
+  // The pacing's view of how long input would wait, while the tail comes in.
+  let lastTick = performance.now();
+  const ticker = setInterval(() => {
+    const now = performance.now();
+    pacing.timerWaited(now - lastTick);
+    lastTick = now;
+  }, PACING_TICK_MS);
+
   function scheduleMount(): void {
     if (mountQueued) return;
     mountQueued = true;
     nextFrame(() => {
-      if (!turnHeld()) mountReady(MOUNT_BLOCKS_PER_FRAME, MOUNT_CHARS_PER_FRAME);
-      else {
+      const startedAt = performance.now();
+      const moreComing = queue.length > 0 || !sourceDone;
+      if (turnHeld() || pacing.shouldWait(readyWeight(), moreComing, startedAt)) {
         mountQueued = false;
         scheduleMount();
+        return;
       }
+      if (ready.length > 0) pacing.mounted(startedAt);
+      mountReady(pacing.blocks, pacing.chars);
     });
+  }
+
+  function readyWeight(): number {
+    let sum = 0;
+    for (const item of ready) sum += weight(item);
+    return sum;
   }
 
   function onBatch(batch: RenderBatch): void {
