@@ -33,19 +33,11 @@ function lastWords(markdown) {
 }
 
 // Whether the last element at the end of `rootSelector`, or the paragraph, list item or table
-// row around it, ends with `words` (white space left out). Walks down the last children only: the page
-// may hold millions of characters.
-function endsWith(rootSelector, words) {
-  const ends = (element) => (element?.textContent ?? '').replace(/\s+/g, '').endsWith(words);
-  let last = document.querySelector(rootSelector);
-  while (last?.lastElementChild) last = last.lastElementChild;
-  // A last line that is a table row reads across its cells.
-  return !!last && (ends(last) || ends(last.closest('li, p, td, pre, blockquote')) || ends(last.closest('tr')));
-}
-
-// A 10 ms page timer, started at the first look: its longest wait is how long input would have
-// waited at worst while the document came in (the floor's load is over before it can start).
-function longestTimerWait() {
+// row around it, ends with `words` (white space left out), and the longest wait so far of a
+// 10 ms page timer started at the first look: how long input would have waited at worst while
+// the document came in (the floor's load is over before it can start). Walks down the last
+// children only: the page may hold millions of characters.
+function lookAtPage(rootSelector, words) {
   if (window.__benchTimer === undefined) {
     window.__benchTimer = { last: performance.now(), longest: 0 };
     setInterval(() => {
@@ -54,7 +46,13 @@ function longestTimerWait() {
       window.__benchTimer.last = now;
     }, 10);
   }
-  return window.__benchTimer.longest;
+  const ends = (element) => (element?.textContent ?? '').replace(/\s+/g, '').endsWith(words);
+  let last = document.querySelector(rootSelector);
+  while (last?.lastElementChild) last = last.lastElementChild;
+  // A last line that is a table row reads across its cells.
+  const found =
+    !!last && (ends(last) || ends(last.closest('li, p, td, pre, blockquote')) || ends(last.closest('tr')));
+  return { found, longestWait: window.__benchTimer.longest };
 }
 
 async function openSession(driver, program, args) {
@@ -79,8 +77,7 @@ async function timeWhole(driver, program, args, rootSelector, words, url = null)
     if (url !== null) await session.cmd('POST', '/url', { url }, TIMEOUT_MS);
     while (performance.now() - started < TIMEOUT_MS) {
       try {
-        const found = await session.execute(endsWith, rootSelector, words);
-        const longestWait = await session.execute(longestTimerWait);
+        const { found, longestWait } = await session.execute(lookAtPage, rootSelector, words);
         if (found) return { ms: performance.now() - started, longestWait };
       } catch {
         // the page is still loading
@@ -108,11 +105,9 @@ try {
     }
     const words = lastWords(readFileSync(markdown, 'utf8'));
     const times = { lorvane: [], floor: [] };
-    const waits = [];
     for (let run = 0; run < runs; run++) {
       const ours = await timeWhole(driver, binary, [markdown], '.reader-view--front .markdown-reader', words);
       times.lorvane.push(ours.ms);
-      waits.push(ours.longestWait);
       times.floor.push((await timeWhole(driver, floorBinary, ['--automation'], 'body', words, `file://${html}`)).ms);
       console.log(
         `${name} run ${run + 1}: lorvane ${seconds(times.lorvane.at(-1))} s ` +
