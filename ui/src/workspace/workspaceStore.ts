@@ -72,6 +72,7 @@ export function createWorkspaceStore(
   let probeChain: Promise<void> = Promise.resolve();
   let stopListening: (() => void) | null = null;
   let changeTimer: ReturnType<typeof setTimeout> | null = null;
+  let rescanAgain: RefreshOptions | null = null;
 
   const rules = () => paths();
   // Always the reactive view of a root, so changes made through it redraw the panel.
@@ -293,31 +294,45 @@ export function createWorkspaceStore(
   }
 
   async function refreshWorkspaceTree(refresh: RefreshOptions = {}): Promise<void> {
-    // Dropped, not queued: the rescan under way picks up most of what changed meanwhile.
-    if (workspaceRescanBusy.value) return;
+    if (workspaceRescanBusy.value) {
+      // Queued, not dropped: the rescan under way may have listed a folder before the change
+      // that asks for this one. Every request meanwhile makes the same one more rescan, which
+      // speaks of failures if any of them would.
+      rescanAgain = { silent: (rescanAgain?.silent ?? true) && refresh.silent === true };
+      return;
+    }
     workspaceRescanBusy.value = true;
-    let failure: unknown = null;
     try {
-      for (const root of [...workspaceRoots.value]) {
-        const kept = root.expandedPaths.filter((path) => rules().isSameOrUnder(path, root.path));
-        try {
-          root.tree = await services.scanRoot(root.path);
-          root.expandedPaths = kept;
-          await reexpandRoot(root);
-          probeTreePending(root);
-        } catch (reason) {
-          root.tree = null;
-          root.expandedPaths = [];
-          failure = reason;
-        }
-        await yieldToUi();
+      let next: RefreshOptions | null = refresh;
+      while (next !== null) {
+        await rescanRoots(next);
+        next = rescanAgain;
+        rescanAgain = null;
       }
-      await syncWatch();
-      options.scheduleSessionSave();
-      if (failure !== null && !refresh.silent) options.errors.report(failure);
     } finally {
       workspaceRescanBusy.value = false;
     }
+  }
+
+  async function rescanRoots(refresh: RefreshOptions): Promise<void> {
+    let failure: unknown = null;
+    for (const root of [...workspaceRoots.value]) {
+      const kept = root.expandedPaths.filter((path) => rules().isSameOrUnder(path, root.path));
+      try {
+        root.tree = await services.scanRoot(root.path);
+        root.expandedPaths = kept;
+        await reexpandRoot(root);
+        probeTreePending(root);
+      } catch (reason) {
+        root.tree = null;
+        root.expandedPaths = [];
+        failure = reason;
+      }
+      await yieldToUi();
+    }
+    await syncWatch();
+    options.scheduleSessionSave();
+    if (failure !== null && !refresh.silent) options.errors.report(failure);
   }
 
   function teardownWorkspaceFsListener(): void {

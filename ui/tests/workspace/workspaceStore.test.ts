@@ -435,7 +435,7 @@ describe('rescanning', () => {
     expect(store.workspaceRescanBusy.value).toBe(false);
   });
 
-  it('stays quiet about failures when silent, and drops a rescan asked for while one runs', async () => {
+  it('stays quiet about failures when silent, and rescans once more for all asked for while one runs', async () => {
     tabs = 1;
     makeStore();
     await store.openFolderPath('/v');
@@ -443,10 +443,21 @@ describe('rescanning', () => {
     events = [];
     host.calls = [];
     const first = store.refreshWorkspaceTree({ silent: true });
-    const second = store.refreshWorkspaceTree();
-    await Promise.all([first, second]);
-    expect(host.calls.filter((c) => c.startsWith('scan'))).toEqual(['scan /v']);
-    expect(events).toEqual(['save']);
+    await store.refreshWorkspaceTree({ silent: true });
+    await first;
+    expect(host.calls.filter((c) => c.startsWith('scan'))).toEqual(['scan /v', 'scan /v']);
+    expect(events).toEqual(['save', 'save']);
+
+    // One of the waiting requests speaks of failures: the one more rescan does.
+    events = [];
+    host.calls = [];
+    const again = store.refreshWorkspaceTree({ silent: true });
+    await store.refreshWorkspaceTree({ silent: true });
+    await store.refreshWorkspaceTree();
+    await again;
+    expect(host.calls.filter((c) => c.startsWith('scan'))).toEqual(['scan /v', 'scan /v']);
+    expect(events).toEqual(['save', 'save', 'error Error: 扫描失败: /v']);
+    expect(store.workspaceRescanBusy.value).toBe(false);
   });
 
   it('rescans once, 400 ms after the last of several changes', async () => {

@@ -76,26 +76,41 @@ WorkspaceWatchState::~WorkspaceWatchState() {
 
 Outcome WorkspaceWatchState::sync(const std::vector<std::string>& roots, EventEmitter& events) {
   std::lock_guard lock(mutex_);
-  // Whatever happens next, the old watches are gone.
-  notifier_.reset();
   std::vector<std::string> folders;
   for (const std::string& root : roots) {
     if (isFolder(root)) folders.push_back(root);
   }
-  if (folders.empty()) return Outcome::success(nullptr);
-
-  FsNotifierStart start = startFsNotifier(workspaceHandler(quietEmitter_, events));
-  if (!start.notifier) {
-    return Outcome::failure(std::string(kWorkspaceNotifierFailedPrefix) + start.error);
+  if (folders.empty()) {
+    notifier_.reset();
+    return Outcome::success(nullptr);
   }
+  // The old watches keep reporting while the new ones are laid: a page rescans and syncs
+  // after every change, and a change made during the walk would otherwise go unreported.
+  std::string error = watchFolders(folders, events);
+  if (!error.empty() && notifier_) {
+    // Both sets at once may be what passed a limit of the system; one alone may not.
+    notifier_.reset();
+    error = watchFolders(folders, events);
+  }
+  if (!error.empty()) {
+    notifier_.reset();
+    return Outcome::failure(std::move(error));
+  }
+  return Outcome::success(nullptr);
+}
+
+std::string WorkspaceWatchState::watchFolders(const std::vector<std::string>& folders,
+                                              EventEmitter& events) {
+  FsNotifierStart start = startFsNotifier(workspaceHandler(quietEmitter_, events));
+  if (!start.notifier) return std::string(kWorkspaceNotifierFailedPrefix) + start.error;
   for (const std::string& root : folders) {
     if (auto error = start.notifier->watch(root, WatchScope::Recursive, closing_.get_token())) {
       // Dropping the new notifier leaves no root of this call watched.
-      return Outcome::failure(std::string(kWorkspaceRootWatchFailedPrefix) + root + ": " + *error);
+      return std::string(kWorkspaceRootWatchFailedPrefix) + root + ": " + *error;
     }
   }
   notifier_ = std::move(start.notifier);
-  return Outcome::success(nullptr);
+  return {};
 }
 
 void WorkspaceWatchState::runInOrder(std::function<void()> job) {

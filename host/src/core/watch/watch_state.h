@@ -31,7 +31,8 @@ class WorkspaceWatchState {
   WorkspaceWatchState& operator=(const WorkspaceWatchState&) = delete;
 
   // Replaces everything watched with the roots that are folders, all of them or none: the
-  // old watches go first, and a root that cannot be watched whole leaves nothing watched.
+  // old watches go once the new ones are in place, and a root that cannot be watched whole
+  // leaves nothing watched.
   // Watching takes as long as the trees are large. `events` must outlive the state. Any
   // thread but a notifier's; syncs run one at a time.
   Outcome sync(const std::vector<std::string>& roots, EventEmitter& events);
@@ -48,6 +49,11 @@ class WorkspaceWatchState {
   bool isWatching() const;
 
  private:
+  // Watches every folder with a new notifier, which replaces the current one; answers the
+  // error text of the first that cannot be watched whole, leaving the current one. Caller
+  // holds mutex_.
+  std::string watchFolders(const std::vector<std::string>& folders, EventEmitter& events);
+
   mutable std::mutex mutex_;
   QuietEmitter quietEmitter_;  // declared first: outlives every notifier that schedules on it
   std::unique_ptr<FsNotifier> notifier_;  // guarded by mutex_

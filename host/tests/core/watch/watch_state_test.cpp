@@ -113,6 +113,28 @@ TEST(WorkspaceWatch, AFolderRemovedOrMovedAwayRaisesAnEventWhateverItHeld) {
 
 #endif  // _WIN32
 
+// The page syncs after every rescan, with the same roots; a change made while the trees are
+// walked anew must still be heard. The large root comes first, so its walk is the window in
+// which the small root would be unwatched if the old watches went first.
+TEST(WorkspaceWatch, AChangeMadeWhileASyncWalksTheTreesAnewIsReported) {
+  ScratchTree large;
+  for (int i = 0; i < 60; ++i) {
+    for (int j = 0; j < 40; ++j) large.folder("f" + std::to_string(i) + "/g" + std::to_string(j));
+  }
+  ScratchTree small;
+  const std::string doomed = small.file("doomed.md");
+  RecordingEmitter events;
+  WorkspaceWatchState state(kQuiet);
+  const std::vector<std::string> roots{large.root(), small.root()};
+  ASSERT_TRUE(state.sync(roots, events).ok());
+
+  std::thread resync([&] { EXPECT_TRUE(state.sync(roots, events).ok()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  fs::remove(doomed);
+  resync.join();
+  EXPECT_EQ(events.waitForCount(1, kPatience).size(), 1u);
+}
+
 TEST(WorkspaceWatch, SyncReplacesTheWatchOrStopsItWhenNoRootIsAFolder) {
   ScratchTree tree;
   const std::string file = tree.file("x.md");
