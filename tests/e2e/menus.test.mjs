@@ -186,6 +186,27 @@ describe('the window menu', () => {
     });
   });
 
+  it('goes on when the page builds the menu anew while one of its submenus is open', async () => {
+    await program.withProgram([first], async (session) => {
+      await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader'));
+      await recordHostEvents(session);
+      await focusWindow();
+      // 查看 → 行宽 stays open while a dropped file opens a tab, which builds the menu anew.
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right');
+      await session.execute((path) => {
+        const detail = JSON.stringify({ event: 'window-file-drop', payload: { paths: [path] } });
+        window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
+      }, third);
+      await session.waitFor(() => [...document.querySelectorAll('.doc-tab')].some((tab) => tab.title.endsWith('third.md')));
+      await keys('Escape', 'Escape', 'Escape');
+      // The new menu answers: a width chosen from it reaches the page.
+      await focusWindow();
+      await keys('alt+v', ...Array(6).fill('Down'), 'Right', 'Down', 'Return');
+      const chosen = await waitForHostEvent(session, 'menu-command');
+      assert.match(chosen.payload.id, /width/);
+    });
+  });
+
   it('prints no GLib critical in a whole session, its menus opened and closed', async () => {
     await program.withProgram([first], async (session) => {
       await session.waitFor(() => document.querySelector('.reader-view--front .markdown-reader'));

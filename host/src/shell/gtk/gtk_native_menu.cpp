@@ -111,7 +111,7 @@ GtkNativeMenu::~GtkNativeMenu() {
 
 void GtkNativeMenu::removePageActions() {
   GActionMap* map = G_ACTION_MAP(window_.get());
-  for (const std::string& name : pageActions_) {
+  for (const auto& [name, kind] : pageActions_) {
     if (GAction* action = g_action_map_lookup_action(map, name.c_str())) {
       g_signal_handlers_disconnect_by_data(action, this);
     }
@@ -120,6 +120,38 @@ void GtkNativeMenu::removePageActions() {
   pageActions_.clear();
   checks_.clear();
   checkOrder_.clear();
+}
+
+GObjectPtr<GSimpleAction> GtkNativeMenu::takeAction(const std::string& name, ActionKind kind,
+                                                    const std::function<GSimpleAction*()>& make) {
+  GActionMap* map = G_ACTION_MAP(window_.get());
+  // An action removed and added again under its name before GIO has sent the removal on the
+  // bus aborts the program, if GTK changes its state in between, which it does for the
+  // submenu that is open while the page installs the menu anew. Same name, same kind: the
+  // action stays, and only its state and sensitivity follow the new menu.
+  const auto previous = previousActions_.find(name);
+  if (previous != previousActions_.end()) {
+    const bool sameKind = previous->second == kind;
+    previousActions_.erase(previous);
+    if (GAction* kept = g_action_map_lookup_action(map, name.c_str());
+        sameKind && kept != nullptr && G_IS_SIMPLE_ACTION(kept)) {
+      pageActions_.emplace(name, kind);
+      return GObjectPtr<GSimpleAction>::share(G_SIMPLE_ACTION(kept));
+    }
+    if (GAction* stale = g_action_map_lookup_action(map, name.c_str())) {
+      g_signal_handlers_disconnect_by_data(stale, this);
+    }
+    g_action_map_remove_action(map, name.c_str());
+  }
+  GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(make());
+  if (kind == ActionKind::kChoice) {
+    g_signal_connect(action.get(), "activate", G_CALLBACK(onChoiceAction), this);
+  } else if (kind != ActionKind::kSubmenu) {
+    g_signal_connect(action.get(), "activate", G_CALLBACK(onPageAction), this);
+  }
+  g_action_map_add_action(map, G_ACTION(action.get()));
+  pageActions_.emplace(name, kind);
+  return action;
 }
 
 void GtkNativeMenu::onChoiceAction(GSimpleAction*, GVariant* parameter, gpointer self) {
@@ -136,11 +168,11 @@ std::string GtkNativeMenu::addChoiceAction(const std::vector<MenuNode>& nodes, s
   for (size_t i = start; i < start + count; ++i) {
     if (nodes[i].checked && chosen.empty()) chosen = nodes[i].id;
   }
-  GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(g_simple_action_new_stateful(
-      name.c_str(), G_VARIANT_TYPE_STRING, g_variant_new_string(chosen.c_str())));
-  g_signal_connect(action.get(), "activate", G_CALLBACK(onChoiceAction), this);
-  g_action_map_add_action(G_ACTION_MAP(window_.get()), G_ACTION(action.get()));
-  pageActions_.push_back(name);
+  GObjectPtr<GSimpleAction> action = takeAction(name, ActionKind::kChoice, [&] {
+    return g_simple_action_new_stateful(name.c_str(), G_VARIANT_TYPE_STRING,
+                                        g_variant_new_string(chosen.c_str()));
+  });
+  g_simple_action_set_state(action.get(), g_variant_new_string(chosen.c_str()));
   for (size_t i = start; i < start + count; ++i) {
     checkOrder_.push_back(nodes[i].id);
     checks_.emplace(nodes[i].id,
@@ -158,21 +190,20 @@ void GtkNativeMenu::onPageAction(GSimpleAction* action, GVariant*, gpointer self
 
 void GtkNativeMenu::addPageAction(const MenuNode& node) {
   const std::string name = pageActionName(node.id);
-  // GTK sets a submenu's action to true while the submenu is shown, and to false when it
-  // closes; a stateless one makes every such change a GLib critical.
-  const bool stateful = node.kind == MenuNodeKind::kCheck || node.kind == MenuNodeKind::kSubmenu;
-  GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(
-      stateful ? g_simple_action_new_stateful(
-                     name.c_str(), nullptr,
-                     g_variant_new_boolean(node.kind == MenuNodeKind::kCheck && node.checked))
-               : g_simple_action_new(name.c_str(), nullptr));
+  const ActionKind kind = node.kind == MenuNodeKind::kCheck     ? ActionKind::kToggle
+                          : node.kind == MenuNodeKind::kSubmenu ? ActionKind::kSubmenu
+                                                                : ActionKind::kPlain;
+  GObjectPtr<GSimpleAction> action = takeAction(name, kind, [&] {
+    // GTK sets a submenu's action to true while the submenu is shown, and to false when it
+    // closes; a stateless one makes every such change a GLib critical.
+    return kind == ActionKind::kPlain
+               ? g_simple_action_new(name.c_str(), nullptr)
+               : g_simple_action_new_stateful(name.c_str(), nullptr,
+                                              g_variant_new_boolean(FALSE));
+  });
   g_simple_action_set_enabled(action.get(), node.enabled);
-  if (node.kind != MenuNodeKind::kSubmenu) {
-    g_signal_connect(action.get(), "activate", G_CALLBACK(onPageAction), this);
-  }
-  g_action_map_add_action(G_ACTION_MAP(window_.get()), G_ACTION(action.get()));
-  pageActions_.push_back(name);
-  if (node.kind == MenuNodeKind::kCheck) {
+  if (kind == ActionKind::kToggle) {
+    g_simple_action_set_state(action.get(), g_variant_new_boolean(node.checked));
     checkOrder_.push_back(node.id);
     checks_.emplace(node.id, Check{std::move(action), CheckKind::kToggle});
   }
@@ -249,10 +280,22 @@ void GtkNativeMenu::appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes)
 }
 
 MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
-  removePageActions();
+  previousActions_ = std::move(pageActions_);
+  pageActions_.clear();
+  checks_.clear();
+  checkOrder_.clear();
   acceleratedActions_.clear();
   GObjectPtr<GMenu> model = GObjectPtr<GMenu>::adopt(g_menu_new());
   appendNodes(model.get(), description.menus);
+  // What the new menu no longer has.
+  GActionMap* map = G_ACTION_MAP(window_.get());
+  for (const auto& [name, kind] : previousActions_) {
+    if (GAction* action = g_action_map_lookup_action(map, name.c_str())) {
+      g_signal_handlers_disconnect_by_data(action, this);
+    }
+    g_action_map_remove_action(map, name.c_str());
+  }
+  previousActions_.clear();
   model_ = std::move(model);
   // The application's menu bar, for desktops that show one of their own; this window, being
   // frameless, shows it only in the bar over the page's title bar.

@@ -44,11 +44,18 @@ class GtkNativeMenu final : public NativeMenu {
   MenuBarSize place(const MenuBarPlacement& placement) override;
 
  private:
+  // What an action of the page's items is; an action is reused only as the same kind.
+  enum class ActionKind { kPlain, kToggle, kSubmenu, kChoice };
+
   MenuBarSize measure();
   void removePageActions();
   void appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes);
   void addPageAction(const MenuNode& node);
   static void onPageAction(GSimpleAction* action, GVariant*, gpointer self);
+  // The window's action `name` for this install: the one of the last install when it is of
+  // the same kind, else a new one made by `make`, with its activate handler connected.
+  GObjectPtr<GSimpleAction> takeAction(const std::string& name, ActionKind kind,
+                                       const std::function<GSimpleAction*()>& make);
 
   // A check item on its own toggles a boolean action; check items side by side in one section
   // are one choice, a string action whose state is the chosen item's id ("" for none).
@@ -70,7 +77,10 @@ class GtkNativeMenu final : public NativeMenu {
   GObjectPtr<GtkWidget> bar_;
   GObjectPtr<GtkCssProvider> style_;
   GObjectPtr<GMenu> model_;
-  std::vector<std::string> pageActions_;
+  // The page items' actions on the window, by name, as the last install left them.
+  std::map<std::string, ActionKind> pageActions_;
+  // During an install: the actions of the one before that it has not taken over yet.
+  std::map<std::string, ActionKind> previousActions_;
   // The detailed actions ("win.…") of the items that show a key.
   std::vector<std::string> acceleratedActions_;
   // The check items of the installed menu, by id, in menu order.
