@@ -36,13 +36,38 @@ const CONFIG = {
   FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
 };
 
+/** How a run of a document's HTML is parsed for the sanitiser. */
+export type RunParsing = 'in-place' | 'own-document';
+
+/**
+ * Above this many characters a run gets a document of its own. The in-place walk collects
+ * and tracks every node of the run besides, and the shared inert document keeps them until
+ * the page's next collection: a changelog's index of a few hundred kilobytes held the page
+ * hundreds of megabytes above its settled size while it loaded.
+ */
+const OWN_DOCUMENT_CHARS = 16 * 1024;
+
 /**
  * Sanitised HTML with the HTML-only profile. Given a string, the sanitiser builds a whole new
  * document for every call, which dominates the rendering of a long document cut into
  * thousands of runs; parsing each run into one inert document costs a fraction of that, and
- * each run is still parsed and sanitised on its own.
+ * each run is still parsed and sanitised on its own. A long run gets its own document all the
+ * same (see `OWN_DOCUMENT_CHARS`).
  */
 export function sanitizeHtml(html: string): string {
+  return sanitizeRun(html, html.length > OWN_DOCUMENT_CHARS ? 'own-document' : 'in-place');
+}
+
+/**
+ * `sanitizeHtml` with the parsing named; both give the same result. A document of its own is
+ * opened in standards mode with its body started, so the run is parsed as the content of a
+ * body, as the inert document's fragments are (in quirks mode a table would not close an open
+ * paragraph, and elements of a head would leave the body).
+ */
+export function sanitizeRun(html: string, parsing: RunParsing): string {
+  if (parsing === 'own-document') {
+    return purifier.sanitize(`<!DOCTYPE html><body>${html}`, CONFIG) as string;
+  }
   const container = parseInertHtml(html);
   purifier.sanitize(container, { ...CONFIG, IN_PLACE: true });
   return container.innerHTML;

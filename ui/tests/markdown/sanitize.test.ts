@@ -1,6 +1,6 @@
 // What the reader relies on from the sanitiser, run over small fragments.
 import { describe, expect, test } from 'vitest';
-import { sanitizeHtml } from '@/markdown/sanitize';
+import { sanitizeHtml, sanitizeRun } from '@/markdown/sanitize';
 
 describe('removed', () => {
   test.each([
@@ -28,6 +28,7 @@ describe('removed', () => {
     ],
   ])('%s', (_, html, clean) => {
     expect(sanitizeHtml(html)).toBe(clean);
+    expect(sanitizeRun(html, 'own-document')).toBe(clean);
   });
 });
 
@@ -48,6 +49,7 @@ describe('kept', () => {
     ],
   ])('%s', (_, html, clean) => {
     expect(sanitizeHtml(html)).toBe(clean);
+    expect(sanitizeRun(html, 'own-document')).toBe(clean);
   });
 });
 
@@ -63,4 +65,27 @@ test('forms cannot say where to submit, and their buttons do not submit', () => 
 test('a run left open is closed, and stray closing tags are dropped', () => {
   expect(sanitizeHtml('<ul>\n<li>two')).toBe('<ul>\n<li>two</li></ul>');
   expect(sanitizeHtml('</li>\n</ul>\n').trim()).toBe('');
+});
+
+// A long run is parsed into a document of its own, a short one into the shared inert
+// document: a run must come out the same either way, also where parsing a whole document
+// differs from parsing the content of a body.
+test.each([
+  ['a table after an open paragraph', '<p>a<table><tr><td>1</td></tr></table>b'],
+  ['leading white space', '\n  <p>a</p>'],
+  ['elements of a head', '<title>t</title><meta charset="utf-8"><link rel="x"><p>a</p>'],
+  ['html and body tags inside', '<p>a</p><body class="x"><p>b</p></body></html><p>c</p>'],
+  ['a frameset', '<frameset><frame src="x.html"></frameset><p>a</p>'],
+  ['comments, plain and holding markup', '<!-- note --><p>a</p><!-- <img src=x onerror=alert(1)> -->'],
+  ['an unclosed run', '<details><summary>s</summary><div><p>a'],
+  ['stray closing tags', '</div></p><p>a</p></span>'],
+  ['entities and a bare ampersand', '<p>&lt;b&gt; &amp; & &nbsp; &#x4e2d;</p>'],
+  ['a template and noscript', '<template><p>t</p></template><noscript><p>n</p></noscript>'],
+  ['the hostile mix', '<a href="javascript:alert(1)">x</a><img src=x onerror=alert(1)><svg onload=alert(1)></svg><form action="https://e.example"><button>b</button></form>'],
+])('a run comes out the same parsed either way: %s', (_, html) => {
+  const inPlace = sanitizeRun(html, 'in-place');
+  expect(sanitizeRun(html, 'own-document')).toBe(inPlace);
+  // Long enough for its own document through the usual entry.
+  const long = html + '<p>x</p>'.repeat(2100);
+  expect(sanitizeHtml(long)).toBe(sanitizeRun(long, 'in-place'));
 });
