@@ -81,7 +81,10 @@ test.each([
   ['stray closing tags', '</div></p><p>a</p></span>'],
   ['entities and a bare ampersand', '<p>&lt;b&gt; &amp; & &nbsp; &#x4e2d;</p>'],
   ['a template and noscript', '<template><p>t</p></template><noscript><p>n</p></noscript>'],
-  ['the hostile mix', '<a href="javascript:alert(1)">x</a><img src=x onerror=alert(1)><svg onload=alert(1)></svg><form action="https://e.example"><button>b</button></form>'],
+  [
+    'the hostile mix',
+    '<a href="javascript:alert(1)">x</a><img src=x onerror=alert(1)><svg onload=alert(1)></svg><form action="https://e.example"><button>b</button></form>',
+  ],
 ])('a run comes out the same parsed either way: %s', (_, html) => {
   const inPlace = sanitizeRun(html, 'in-place');
   expect(sanitizeRun(html, 'own-document')).toBe(inPlace);
