@@ -25,7 +25,7 @@ export function useScrollSpy(
 ): { refresh: () => void } {
   let attachedTo: HTMLElement | null = null;
   let pendingFrame: number | null = null;
-  const resizes = typeof ResizeObserver === 'function' ? new ResizeObserver(() => onScroll()) : null;
+  const resizes = typeof ResizeObserver === 'function' ? new ResizeObserver(() => refreshSoon()) : null;
 
   function refresh(): void {
     const element = container.value;
@@ -35,7 +35,8 @@ export function useScrollSpy(
     );
   }
 
-  function onScroll(): void {
+  // At most once a frame, however many scrolls and size changes come in it.
+  function refreshSoon(): void {
     if (pendingFrame !== null) return;
     pendingFrame = frames.request(() => {
       pendingFrame = null;
@@ -44,7 +45,7 @@ export function useScrollSpy(
   }
 
   function detach(): void {
-    attachedTo?.removeEventListener('scroll', onScroll);
+    attachedTo?.removeEventListener('scroll', refreshSoon);
     attachedTo = null;
     if (pendingFrame !== null) frames.cancel(pendingFrame);
     pendingFrame = null;
@@ -53,7 +54,7 @@ export function useScrollSpy(
   function attach(element: HTMLElement | null): void {
     detach();
     if (!element) return;
-    element.addEventListener('scroll', onScroll, { passive: true });
+    element.addEventListener('scroll', refreshSoon, { passive: true });
     attachedTo = element;
   }
 
