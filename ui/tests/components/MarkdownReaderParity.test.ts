@@ -40,6 +40,15 @@ const documents: [string, string][] = [
     `| a | b |\n|---|---|\n| <b>open | <i>x</i> |\n| ![i](p.png) | [l](javascript:alert(1)) |\n`,
   ],
   ['headings whose ids clash with the page', `# cookie\n\n# title\n\n# Title\n\n${prose(600)}\n\n# cookie`],
+  // Runs of a document's own HTML long enough to be sanitised in a document of their own.
+  [
+    'a long run of raw HTML, images and hostile markup in it',
+    `<table>\n${Array.from({ length: 900 }, (_, i) => `<tr><td><a href="https://e.example/${i}">v${i}</a></td><td><img src="p${i}.png" onerror="alert(1)"></td><td><a href="javascript:alert(${i})">x</a></td></tr>`).join('\n')}\n</table>\n\n${prose(50)}`,
+  ],
+  [
+    'a raw HTML run long enough to come in pieces',
+    `<div class="index">\n${Array.from({ length: 6000 }, (_, i) => `<p><a href="#s${i}">第 ${i} 节</a> <img src="i${i}.png"></p>`).join('\n')}\n</div>\n\n# After\n\n${prose(20)}`,
+  ],
   // A 1 MB document is compared in the real web view by the whole-program tests.
   ['a generated document of about 150 KB', generatedDocument(150_000)],
 ];
