@@ -109,14 +109,16 @@ GtkNativeMenu::~GtkNativeMenu() {
                                                GTK_STYLE_PROVIDER(style_.get()));
 }
 
-void GtkNativeMenu::removePageActions() {
+void GtkNativeMenu::removeAction(const std::string& name) {
   GActionMap* map = G_ACTION_MAP(window_.get());
-  for (const auto& [name, kind] : pageActions_) {
-    if (GAction* action = g_action_map_lookup_action(map, name.c_str())) {
-      g_signal_handlers_disconnect_by_data(action, this);
-    }
-    g_action_map_remove_action(map, name.c_str());
+  if (GAction* action = g_action_map_lookup_action(map, name.c_str())) {
+    g_signal_handlers_disconnect_by_data(action, this);
   }
+  g_action_map_remove_action(map, name.c_str());
+}
+
+void GtkNativeMenu::removePageActions() {
+  for (const auto& [name, kind] : pageActions_) removeAction(name);
   pageActions_.clear();
   checks_.clear();
   checkOrder_.clear();
@@ -138,10 +140,7 @@ GObjectPtr<GSimpleAction> GtkNativeMenu::takeAction(const std::string& name, Act
       pageActions_.emplace(name, kind);
       return GObjectPtr<GSimpleAction>::share(G_SIMPLE_ACTION(kept));
     }
-    if (GAction* stale = g_action_map_lookup_action(map, name.c_str())) {
-      g_signal_handlers_disconnect_by_data(stale, this);
-    }
-    g_action_map_remove_action(map, name.c_str());
+    removeAction(name);
   }
   GObjectPtr<GSimpleAction> action = GObjectPtr<GSimpleAction>::adopt(make());
   if (kind == ActionKind::kChoice) {
@@ -198,8 +197,7 @@ void GtkNativeMenu::addPageAction(const MenuNode& node) {
     // closes; a stateless one makes every such change a GLib critical.
     return kind == ActionKind::kPlain
                ? g_simple_action_new(name.c_str(), nullptr)
-               : g_simple_action_new_stateful(name.c_str(), nullptr,
-                                              g_variant_new_boolean(FALSE));
+               : g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(FALSE));
   });
   g_simple_action_set_enabled(action.get(), node.enabled);
   if (kind == ActionKind::kToggle) {
@@ -288,13 +286,7 @@ MenuBarSize GtkNativeMenu::install(const MenuDescription& description) {
   GObjectPtr<GMenu> model = GObjectPtr<GMenu>::adopt(g_menu_new());
   appendNodes(model.get(), description.menus);
   // What the new menu no longer has.
-  GActionMap* map = G_ACTION_MAP(window_.get());
-  for (const auto& [name, kind] : previousActions_) {
-    if (GAction* action = g_action_map_lookup_action(map, name.c_str())) {
-      g_signal_handlers_disconnect_by_data(action, this);
-    }
-    g_action_map_remove_action(map, name.c_str());
-  }
+  for (const auto& [name, kind] : previousActions_) removeAction(name);
   previousActions_.clear();
   model_ = std::move(model);
   // The application's menu bar, for desktops that show one of their own; this window, being

@@ -48,6 +48,8 @@ class GtkNativeMenu final : public NativeMenu {
   enum class ActionKind { kPlain, kToggle, kSubmenu, kChoice };
 
   MenuBarSize measure();
+  // Takes the window's action `name` away, with this menu's handlers on it.
+  void removeAction(const std::string& name);
   void removePageActions();
   void appendNodes(GMenu* menu, const std::vector<MenuNode>& nodes);
   void addPageAction(const MenuNode& node);
