@@ -34,6 +34,7 @@ export default tseslint.config(
     // The only views that draw HTML: sanitised runs and cells, and highlight.js output, whose
     // text it escapes itself. Anywhere else raw HTML is a mistake.
     files: [
+      'src/components/MarkdownBlockList.vue',
       'src/components/MarkdownHtmlBlock.vue',
       'src/components/MarkdownTable.vue',
       'src/components/MarkdownCodeBlock.vue',
