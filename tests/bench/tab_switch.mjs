@@ -23,11 +23,15 @@ try {
     window.dispatchEvent(new CustomEvent('lorvane-host-event', { detail }));
   }, second);
   await session.waitFor(() => document.querySelectorAll('.doc-tab').length === 2, 60000);
-  // The second document is whole once its view has no loading line and its last block is in.
-  await session.waitFor(() => {
-    const article = document.querySelector('.reader-view--front .markdown-reader');
-    return article && article.childElementCount > 1000 && !document.querySelector('.reader-loading');
-  }, 600000);
+  // The second document is whole once the blocks of the view in front have stopped coming in
+  // for three seconds (the page marks only the first document's end).
+  const frontBlocks = () => document.querySelectorAll('.reader-view--front .md-slice > *').length;
+  for (let last = -1, steady = 0; steady < 6; ) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const now = await session.execute(frontBlocks);
+    steady = now > 0 && now === last ? steady + 1 : 0;
+    last = now;
+  }
   await new Promise((resolve) => setTimeout(resolve, 20000));
   const times = [];
   const details = [];
