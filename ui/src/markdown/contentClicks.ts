@@ -69,3 +69,19 @@ export function handleContentHover(event: MouseEvent, links?: ContentLinks | nul
   const target = link ? targetOf(link, links) : null;
   links.hover(target?.kind === 'document' ? target.path : null);
 }
+
+/** The listeners every element of rendered content carries, for `v-on`. */
+export interface ContentListeners {
+  click(event: MouseEvent): void;
+  mouseover(event: MouseEvent): void;
+  mouseout(event: MouseEvent): void;
+}
+
+/** Content's listeners for the links of the view around it (`links`, or none). */
+export function contentListeners(links: ContentLinks | null): ContentListeners {
+  return {
+    click: (event) => handleContentClick(event, links),
+    mouseover: (event) => handleContentHover(event, links),
+    mouseout: (event) => handleContentHover(event, links),
+  };
+}
