@@ -1,12 +1,14 @@
 // Turns the renderer's blocks into blocks the reader shows: sanitised, with image sources
 // pointed at the document's folder. This is the page's half of rendering (sanitising needs a
-// DOM). Fragments holding only the engine's own markup are sanitised together, in one pass
+// DOM). Markup the worker found as the sanitiser would leave it is shown as it came, once its
+// ids and names pass the sanitiser's naming rule, which needs the page's document. Of the
+// rest, fragments holding only the engine's own markup are sanitised together, in one pass
 // per call, which gives each the result it would get alone; the others one by one.
 import { shallowRef } from 'vue';
 import { rewriteImageSources, rewriteImageSourcesIn } from './imageSources';
 import type { RawBlock } from './rawBlock';
 import type { HtmlContinuation, RenderBlock, TableRow } from './renderBlock';
-import { sanitizeBalancedFragments, sanitizeHtml } from './sanitize';
+import { namesAreSafe, sanitizeBalancedFragments, sanitizeHtml } from './sanitize';
 
 type HtmlBlock = Extract<RenderBlock, { kind: 'html' }>;
 
@@ -20,6 +22,11 @@ export interface OpenRun {
   append?: (continuation: HtmlContinuation, html: string) => void;
 }
 
+/** Whether markup the worker found clean (with `names`) may be shown as it came. */
+function shownAsIs(names: readonly string[] | null | undefined): boolean {
+  return names != null && namesAreSafe(names);
+}
+
 function finishAlone(html: string, mdFilePath: string | undefined): string {
   const clean = sanitizeHtml(html);
   return mdFilePath === undefined ? clean : rewriteImageSources(clean, mdFilePath, 'reader');
@@ -29,9 +36,13 @@ function finishAlone(html: string, mdFilePath: string | undefined): string {
 function finishPlainFragments(raw: readonly RawBlock[], mdFilePath: string | undefined): string[] {
   const fragments: string[] = [];
   for (const block of raw) {
-    if (block.kind === 'html' && block.plain) fragments.push(block.html);
+    if (block.kind === 'html' && block.plain && !shownAsIs(block.cleanNames)) fragments.push(block.html);
     else if (block.kind === 'table' && block.plain) {
-      for (const row of block.rows) fragments.push(...row.cells);
+      for (const row of block.rows) {
+        row.cells.forEach((cell, index) => {
+          if (!shownAsIs(row.cleanNames?.[index])) fragments.push(cell);
+        });
+      }
     }
   }
   return sanitizeBalancedFragments(fragments).map((element) => {
@@ -59,13 +70,20 @@ export function finishBlocks(
     } else if (block.kind === 'table') {
       const rows: TableRow[] = block.rows.map((row) => ({
         header: row.header,
-        cells: row.cells.map((cell) => (block.plain ? plain[next++]! : finishAlone(cell, mdFilePath))),
+        cells: row.cells.map((cell, index) => {
+          if (shownAsIs(row.cleanNames?.[index])) return cell;
+          return block.plain ? plain[next++]! : finishAlone(cell, mdFilePath);
+        }),
         ...(row.align ? { align: row.align } : {}),
       }));
       blocks.push({ kind: 'table', rows });
       run.block = null;
     } else {
-      const html = block.plain ? plain[next++]! : finishAlone(block.html, mdFilePath);
+      const html = shownAsIs(block.cleanNames)
+        ? block.html
+        : block.plain
+          ? plain[next++]!
+          : finishAlone(block.html, mdFilePath);
       const continuation = block.continues ? run.block?.continuation : undefined;
       // A run whose markup the sanitiser drops whole (the stray closing tags after a lifted
       // fence) is left out, unless it is a piece of a run already shown.

@@ -30,6 +30,19 @@ purifier.addHook('afterSanitizeAttributes', (node) => {
   if (node.nodeName === 'BUTTON') node.setAttribute('type', 'button');
 });
 
+let namingProbe: HTMLFormElement | null = null;
+
+/**
+ * Whether the sanitiser's naming rule keeps every id and name among `names`: it drops one that
+ * shadows a property of the page's document or of a form, which page code could read instead.
+ */
+export function namesAreSafe(names: readonly string[]): boolean {
+  if (names.length === 0) return true;
+  namingProbe ??= document.createElement('form');
+  const probe = namingProbe;
+  return names.every((name) => !(name in document) && !(name in probe));
+}
+
 const CONFIG = {
   USE_PROFILES: { html: true },
   FORBID_TAGS: FORBIDDEN_TAGS,

@@ -18,12 +18,13 @@
 import type MarkdownIt from 'markdown-it';
 import type { Token } from 'markdown-it';
 import type StateBlock from 'markdown-it/lib/rules_block/state_block.mjs';
+import { checkCleanMarkup } from './cleanMarkup';
 import { createEngine, createRenderEnv, type RenderEnv } from './engine';
 import { readFrontMatter, type FrontMatterSyntax } from './frontMatter';
 import { fenceLanguage, highlightCode } from './highlight';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
 import { headingEntry, type TocEntry } from './outline';
-import type { RawBlock, RenderBatch } from './rawBlock';
+import type { RawBlock, RawTableRow, RenderBatch } from './rawBlock';
 import { RawHtmlBalance } from './rawHtmlBalance';
 import { collectTable } from './tableTokens';
 
@@ -89,6 +90,25 @@ function takeFootnoteDefinitions(tokens: Token[]): Token[] | null {
 function readRawHtml(token: Token, balance: RawHtmlBalance): void {
   if (token.type === 'html_block' || token.type === 'html_inline') balance.read(token.content);
   if (token.children) for (const child of token.children) readRawHtml(child, balance);
+}
+
+/** An html block, marked clean when `checkCleanMarkup` vouches for it. */
+function htmlBlock(html: string, plain: boolean, continues: boolean, unfinished: boolean): RawBlock {
+  const clean = checkCleanMarkup(html);
+  return clean
+    ? { kind: 'html', html: clean.html, plain, continues, unfinished, cleanNames: clean.names }
+    : { kind: 'html', html, plain, continues, unfinished };
+}
+
+/** A table row with the cells `checkCleanMarkup` vouches for marked. */
+function checkRow(row: RawTableRow): RawTableRow {
+  const checked = row.cells.map((cell) => checkCleanMarkup(cell));
+  if (checked.every((clean) => clean === null)) return row;
+  return {
+    ...row,
+    cells: row.cells.map((cell, index) => checked[index]?.html ?? cell),
+    cleanNames: checked.map((clean) => clean?.names ?? null),
+  };
 }
 
 function hasRawHtml(tokens: readonly Token[]): boolean {
@@ -253,7 +273,7 @@ class DocumentStream {
     if (!this.runBalance.balanced) return;
     if (hasRawHtml(this.run)) {
       const { html, plain } = this.renderRun();
-      this.blocks.push({ kind: 'html', html, plain, continues: this.runOpen, unfinished: true });
+      this.blocks.push(htmlBlock(html, plain, this.runOpen, true));
       this.runOpen = true;
       return;
     }
@@ -270,7 +290,7 @@ class DocumentStream {
       const closesTopLevel = token.level === 0 && token.nesting <= 0;
       if (index + 1 < tokens.length && !(closesTopLevel && text >= PIECE_CHARS)) continue;
       const html = md.renderer.render(tokens.slice(start, index + 1), md.options, this.env);
-      this.blocks.push({ kind: 'html', html, plain: true, continues: this.runOpen, unfinished: true });
+      this.blocks.push(htmlBlock(html, true, this.runOpen, true));
       this.runOpen = true;
       start = index + 1;
       text = 0;
@@ -284,11 +304,11 @@ class DocumentStream {
       const { html, plain } = this.renderRun();
       // A run that renders to nothing but white space is left out, unless part of it is shown.
       if (this.runOpen || html.trim() !== '') {
-        this.blocks.push({ kind: 'html', html, plain, continues: this.runOpen, unfinished: false });
+        this.blocks.push(htmlBlock(html, plain, this.runOpen, false));
       }
     } else if (this.runOpen) {
       // A run cut just before its end is closed with an empty piece, so no block waits for more.
-      this.blocks.push({ kind: 'html', html: '', plain: true, continues: true, unfinished: false });
+      this.blocks.push(htmlBlock('', true, true, false));
     }
     this.run = [];
     this.runRead = 0;
@@ -310,7 +330,7 @@ class DocumentStream {
       if (plain && hasRawHtml([inline])) plain = false;
       return md.renderer.render([inline], md.options, this.env);
     });
-    this.blocks.push({ kind: 'table', rows, plain });
+    this.blocks.push({ kind: 'table', rows: rows.map(checkRow), plain });
     return next;
   }
 }

@@ -23,12 +23,16 @@ export function collectDocument(
       for (const block of batch.blocks) {
         const last = blocks.at(-1);
         if (block.kind === 'html' && block.continues && last?.kind === 'html') {
-          // A run is plain only if every piece of it is.
+          // A run is plain, and clean, only if every piece of it is.
+          const { cleanNames: _, ...joined } = last;
           blocks[blocks.length - 1] = {
-            ...last,
+            ...joined,
             html: last.html + block.html,
             plain: last.plain && block.plain,
             unfinished: block.unfinished,
+            ...(last.cleanNames && block.cleanNames
+              ? { cleanNames: [...last.cleanNames, ...block.cleanNames] }
+              : {}),
           };
         } else {
           blocks.push(block);

@@ -1,6 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 import type { RenderBlock } from '@/markdown/renderBlock';
+import { parse } from './readerMarkup';
 
 function kinds(blocks: RenderBlock[]): string[] {
   return blocks.map((block) => block.kind);
@@ -85,7 +86,7 @@ describe('block extraction', () => {
   });
 
   test('engine options: single line breaks, bare URLs and raw HTML', () => {
-    const html = htmlOf(renderDocumentBlocks('a\nb https://x.example <kbd>k</kbd> "q"')[0]);
+    const html = parse(htmlOf(renderDocumentBlocks('a\nb https://x.example <kbd>k</kbd> "q"')[0])).innerHTML;
     expect(html).toBe('<p>a<br>\nb <a href="https://x.example">https://x.example</a> <kbd>k</kbd> "q"</p>\n');
   });
 });

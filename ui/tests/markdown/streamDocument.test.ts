@@ -9,6 +9,7 @@ import type { RenderBlock } from '@/markdown/renderBlock';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
 import { createEngine } from '@/markdown/engine';
 import { streamDocumentBlocks } from '@/markdown/streamDocument';
+import { parse } from './readerMarkup';
 
 const DOC = '/home/u/docs/long.md';
 
@@ -19,15 +20,29 @@ function batchesOf(markdown: string): RenderBatch[] {
 }
 
 /** The blocks the page ends with: finished batch by batch, continuations joined in. */
-function finishedBlocks(batches: readonly RenderBatch[]): RenderBlock[] {
-  const run: OpenRun = { block: null };
-  const blocks = batches.flatMap((batch) => finishBlocks(batch.blocks, DOC, run));
+// Markup is compared as the page shows it: markup the worker vouched for is shown as written,
+// the rest as the sanitiser writes it out, and the two spell the same elements differently.
+function shownMarkup(html: string): string {
+  return parse(html).innerHTML;
+}
+
+/** Blocks as the page shows them, each run's pieces joined. */
+function shownBlocks(blocks: readonly RenderBlock[]): RenderBlock[] {
   return blocks.map((block) => {
     if (block.kind === 'html') {
-      return { kind: 'html', html: block.html + (block.continuation?.pieces.value.join('') ?? '') };
+      const pieces = block.continuation?.pieces.value ?? [];
+      return { kind: 'html', html: [block.html, ...pieces].map(shownMarkup).join('') };
+    }
+    if (block.kind === 'table') {
+      return { ...block, rows: block.rows.map((row) => ({ ...row, cells: row.cells.map(shownMarkup) })) };
     }
     return block;
   });
+}
+
+function finishedBlocks(batches: readonly RenderBatch[]): RenderBlock[] {
+  const run: OpenRun = { block: null };
+  return shownBlocks(batches.flatMap((batch) => finishBlocks(batch.blocks, DOC, run)));
 }
 
 // The whole-program tests compare a 1 MB document in the real web view; here a smaller one
@@ -46,7 +61,7 @@ describe('a generated document of about 150 KB', () => {
   });
 
   test('ends with the blocks and outline of the whole document at once', { timeout: 60_000 }, () => {
-    expect(finishedBlocks(batches)).toEqual(renderDocumentBlocks(source, DOC));
+    expect(finishedBlocks(batches)).toEqual(shownBlocks(renderDocumentBlocks(source, DOC)));
     expect(batches.flatMap((batch) => batch.outline)).toEqual(extractOutline(source));
   });
 });
@@ -163,7 +178,7 @@ describe('a long document with raw HTML between its sections', () => {
   });
 
   test('ends with the blocks of the whole document at once', { timeout: 60_000 }, () => {
-    expect(finishedBlocks(batches)).toEqual(renderDocumentBlocks(source, DOC));
+    expect(finishedBlocks(batches)).toEqual(shownBlocks(renderDocumentBlocks(source, DOC)));
   });
 });
 
