@@ -12,29 +12,31 @@
 //   (a piece of a list cut around a lifted fence) is left to the sanitiser, which gives the
 //   markup of what the parser built;
 // - text, where a `<` that opens no tag is text, as the tokenizer takes it;
-// - simple comments, which the sanitiser removes and so are cut out here.
+// - simple comments, which the sanitiser removes and so are cut out here;
+// - images whose source passes the sanitiser's URL rule; the page points the sources at the
+//   document's folder, as it does after sanitising.
 // Elements whose content is not parsed as markup (script, style, textarea, noscript and the
-// like), foreign content (SVG, MathML), templates, forms and anything that loads (images,
-// media, frames) are never accepted.
+// like), foreign content (SVG, MathML), templates, forms and anything else that loads (media,
+// frames, objects) are never accepted.
 
 /** Elements accepted: flow and phrasing content that loads, submits and runs nothing. */
 const ELEMENTS = new Set(
   (
     'a abbr b bdi bdo blockquote br caption center cite code col colgroup dd del details dfn div ' +
-    'dl dt em figcaption figure h1 h2 h3 h4 h5 h6 hr i input ins kbd li mark ol p pre q rp rt ' +
+    'dl dt em figcaption figure h1 h2 h3 h4 h5 h6 hr i img input ins kbd li mark ol p pre q rp rt ' +
     'ruby s samp section small span strike strong sub summary sup table tbody td tfoot th thead ' +
     'tr u ul var wbr'
   ).split(' '),
 );
 
 /** Elements that hold nothing and take no end tag. */
-const VOID_ELEMENTS = new Set(['br', 'col', 'hr', 'input', 'wbr']);
+const VOID_ELEMENTS = new Set(['br', 'col', 'hr', 'img', 'input', 'wbr']);
 
 /** Attributes the sanitiser keeps whatever their value (besides the naming check below). */
-const FREE_ATTRIBUTES = new Set(['id', 'class', 'title', 'name']);
+const FREE_ATTRIBUTES = new Set(['id', 'class', 'title', 'name', 'alt']);
 /** Attributes the sanitiser keeps when their value passes its URL rule. */
 const URL_RULED_ATTRIBUTES = new Set(
-  'href align checked colspan dir disabled lang open reversed rowspan start type'.split(' '),
+  'href src align checked colspan dir disabled height lang open reversed rowspan start type width'.split(' '),
 );
 const ARIA_ATTRIBUTE = /^aria-[-\w]+$/;
 /** Attributes whose values can shadow a property of the page's document or a form. */
@@ -59,26 +61,52 @@ const ASCII_LETTER = /[A-Za-z]/;
 const VALUE_REFERENCE = /&(?:amp|lt|gt|quot);/g;
 const REFERENCE_TEXT: Record<string, string> = { '&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot;': '"' };
 
-/** Markup found clean: as it should be shown, and the id and name values in it. */
+/** What the page needs to know of markup found clean before it shows it. */
+export interface CleanMarks {
+  /** The id and name values: shown only if none names a property of the page's document or of a form. */
+  names: string[];
+  /** Where each image source's value starts and ends in the markup, in pairs. */
+  sources: number[];
+}
+
+/** Markup found clean: as it should be shown, and its marks. */
 export interface CleanMarkup {
   html: string;
-  /** Shown only if none names a property of the page's document or of a form. */
-  names: string[];
+  marks: CleanMarks;
+}
+
+/** The marks of `first` followed by `second`, as one piece of markup. */
+export function joinCleanMarkup(first: CleanMarkup, second: CleanMarkup): CleanMarkup {
+  return {
+    html: first.html + second.html,
+    marks: {
+      names: [...first.marks.names, ...second.marks.names],
+      sources: [...first.marks.sources, ...second.marks.sources.map((at) => at + first.html.length)],
+    },
+  };
+}
+
+/** An attribute value of markup found clean, as the parser reads it. */
+export function cleanAttributeValue(written: string): string {
+  return written.includes('&')
+    ? written.replace(VALUE_REFERENCE, (reference) => REFERENCE_TEXT[reference]!)
+    : written;
 }
 
 /** The decoded value of an attribute written `raw`, or null when it is outside the check. */
 function attributeValue(raw: string): string | null {
-  let value = raw;
-  if (raw.includes('&')) {
-    if (raw.replace(VALUE_REFERENCE, '').includes('&')) return null;
-    value = raw.replace(VALUE_REFERENCE, (reference) => REFERENCE_TEXT[reference]!);
-  }
+  if (raw.includes('&') && raw.replace(VALUE_REFERENCE, '').includes('&')) return null;
+  const value = cleanAttributeValue(raw);
   // The sanitiser trims values and drops any that could close markup around them.
   if (value.includes('<') || value.includes('>') || value !== value.trim()) return null;
   return value;
 }
 
-function attributesClean(written: string, names: string[]): boolean {
+/**
+ * Whether the attributes `written` (starting `offset` characters into the markup as shown) are
+ * all clean; adds their marks to `marks`.
+ */
+function attributesClean(written: string, offset: number, marks: CleanMarks): boolean {
   ATTRIBUTE.lastIndex = 0;
   while (ATTRIBUTE.lastIndex < written.length) {
     const match = ATTRIBUTE.exec(written);
@@ -87,11 +115,16 @@ function attributesClean(written: string, names: string[]): boolean {
     const value = match[2] === undefined ? '' : attributeValue(match[2]);
     if (value === null) return false;
     if (FREE_ATTRIBUTES.has(name) || ARIA_ATTRIBUTE.test(name)) {
-      if (NAMING_ATTRIBUTES.has(name)) names.push(value);
+      if (NAMING_ATTRIBUTES.has(name)) marks.names.push(value);
       continue;
     }
     if (!URL_RULED_ATTRIBUTES.has(name)) return false;
     if (value !== '' && !ALLOWED_URL.test(value.replace(URL_WHITE_SPACE, ''))) return false;
+    if (name === 'src' && match[2] !== undefined) {
+      // The value ends just before the closing quote.
+      const end = offset + ATTRIBUTE.lastIndex - 1;
+      marks.sources.push(end - match[2].length, end);
+    }
   }
   return true;
 }
@@ -109,12 +142,12 @@ function commentEnd(html: string, at: number): number {
 }
 
 /**
- * `html` as the sanitiser would leave it, with the id and name values to check on the page,
- * or null when it is outside what this check can vouch for.
+ * `html` as the sanitiser would leave it, with what the page checks and changes before it
+ * shows it, or null when it is outside what this check can vouch for.
  */
 export function checkCleanMarkup(html: string): CleanMarkup | null {
   if (html.includes('\0')) return null;
-  const names: string[] = [];
+  const marks: CleanMarks = { names: [], sources: [] };
   const open: string[] = [];
   let shown = '';
   let copiedTo = 0;
@@ -126,7 +159,10 @@ export function checkCleanMarkup(html: string): CleanMarkup | null {
       START_TAG.lastIndex = at;
       const match = START_TAG.exec(html);
       const element = match?.[1]!.toLowerCase() ?? '';
-      if (!match || !ELEMENTS.has(element) || !attributesClean(match[2]!, names)) return null;
+      if (!match || !ELEMENTS.has(element)) return null;
+      // Where the attributes start in the markup as shown: past what comments took out.
+      const attributesAt = shown.length + (at + 1 + match[1]!.length - copiedTo);
+      if (!attributesClean(match[2]!, attributesAt, marks)) return null;
       if (!VOID_ELEMENTS.has(element)) open.push(element);
       end = START_TAG.lastIndex;
     } else if (next === '/') {
@@ -148,5 +184,5 @@ export function checkCleanMarkup(html: string): CleanMarkup | null {
     at = html.indexOf('<', end);
   }
   if (open.length > 0) return null;
-  return { html: copiedTo === 0 ? html : shown + html.slice(copiedTo), names };
+  return { html: copiedTo === 0 ? html : shown + html.slice(copiedTo), marks };
 }

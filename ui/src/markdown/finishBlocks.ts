@@ -5,7 +5,8 @@
 // rest, fragments holding only the engine's own markup are sanitised together, in one pass
 // per call, which gives each the result it would get alone; the others one by one.
 import { shallowRef } from 'vue';
-import { rewriteImageSources, rewriteImageSourcesIn } from './imageSources';
+import type { CleanMarks } from './cleanMarkup';
+import { rewriteCleanImageSources, rewriteImageSources, rewriteImageSourcesIn } from './imageSources';
 import type { RawBlock } from './rawBlock';
 import type { HtmlContinuation, RenderBlock, TableRow } from './renderBlock';
 import { namesAreSafe, sanitizeBalancedFragments, sanitizeHtml } from './sanitize';
@@ -22,9 +23,16 @@ export interface OpenRun {
   append?: (continuation: HtmlContinuation, html: string) => void;
 }
 
-/** Whether markup the worker found clean (with `names`) may be shown as it came. */
-function shownAsIs(names: readonly string[] | null | undefined): boolean {
-  return names != null && namesAreSafe(names);
+/** The markup to show for a fragment the worker found clean, or null to sanitise it. */
+function shownClean(
+  html: string,
+  clean: CleanMarks | null | undefined,
+  mdFilePath: string | undefined,
+): string | null {
+  if (!clean || !namesAreSafe(clean.names)) return null;
+  return mdFilePath === undefined
+    ? html
+    : rewriteCleanImageSources(html, clean.sources, mdFilePath, 'reader');
 }
 
 function finishAlone(html: string, mdFilePath: string | undefined): string {
@@ -32,23 +40,42 @@ function finishAlone(html: string, mdFilePath: string | undefined): string {
   return mdFilePath === undefined ? clean : rewriteImageSources(clean, mdFilePath, 'reader');
 }
 
-/** Sanitises the plain fragments of `raw` together; their results, in the order met. */
-function finishPlainFragments(raw: readonly RawBlock[], mdFilePath: string | undefined): string[] {
-  const fragments: string[] = [];
+interface Fragment {
+  html: string;
+  clean: CleanMarks | null | undefined;
+  plain: boolean;
+}
+
+/** The html blocks and table cells of `raw`, in order. */
+function fragmentsOf(raw: readonly RawBlock[]): Fragment[] {
+  const fragments: Fragment[] = [];
   for (const block of raw) {
-    if (block.kind === 'html' && block.plain && !shownAsIs(block.cleanNames)) fragments.push(block.html);
-    else if (block.kind === 'table' && block.plain) {
+    if (block.kind === 'html') fragments.push({ html: block.html, clean: block.clean, plain: block.plain });
+    else if (block.kind === 'table') {
       for (const row of block.rows) {
-        row.cells.forEach((cell, index) => {
-          if (!shownAsIs(row.cleanNames?.[index])) fragments.push(cell);
-        });
+        row.cells.forEach((html, index) =>
+          fragments.push({ html, clean: row.clean?.[index], plain: block.plain }),
+        );
       }
     }
   }
-  return sanitizeBalancedFragments(fragments).map((element) => {
+  return fragments;
+}
+
+/** What to show for each fragment of `raw`, in order; the plain ones to sanitise go together. */
+function finishFragments(raw: readonly RawBlock[], mdFilePath: string | undefined): string[] {
+  const fragments = fragmentsOf(raw);
+  const shown = fragments.map((fragment) => shownClean(fragment.html, fragment.clean, mdFilePath));
+  const together = fragments.filter((fragment, index) => fragment.plain && shown[index] === null);
+  const sanitised = sanitizeBalancedFragments(together.map((fragment) => fragment.html)).map((element) => {
     if (mdFilePath !== undefined) rewriteImageSourcesIn(element, mdFilePath, 'reader');
     return element.innerHTML;
   });
+  let next = 0;
+  return fragments.map(
+    (fragment, index) =>
+      shown[index] ?? (fragment.plain ? sanitised[next++]! : finishAlone(fragment.html, mdFilePath)),
+  );
 }
 
 /**
@@ -60,7 +87,7 @@ export function finishBlocks(
   mdFilePath: string | undefined,
   run: OpenRun,
 ): RenderBlock[] {
-  const plain = finishPlainFragments(raw, mdFilePath);
+  const finished = finishFragments(raw, mdFilePath);
   let next = 0;
   const blocks: RenderBlock[] = [];
   for (const block of raw) {
@@ -70,20 +97,13 @@ export function finishBlocks(
     } else if (block.kind === 'table') {
       const rows: TableRow[] = block.rows.map((row) => ({
         header: row.header,
-        cells: row.cells.map((cell, index) => {
-          if (shownAsIs(row.cleanNames?.[index])) return cell;
-          return block.plain ? plain[next++]! : finishAlone(cell, mdFilePath);
-        }),
+        cells: row.cells.map(() => finished[next++]!),
         ...(row.align ? { align: row.align } : {}),
       }));
       blocks.push({ kind: 'table', rows });
       run.block = null;
     } else {
-      const html = shownAsIs(block.cleanNames)
-        ? block.html
-        : block.plain
-          ? plain[next++]!
-          : finishAlone(block.html, mdFilePath);
+      const html = finished[next++]!;
       const continuation = block.continues ? run.block?.continuation : undefined;
       // A run whose markup the sanitiser drops whole (the stray closing tags after a lifted
       // fence) is left out, unless it is a piece of a run already shown.

@@ -3,6 +3,7 @@
 // attribute value and serialised with the escaping the parser expects: no character of a
 // reference can end the attribute or start another one.
 import { resolveDocumentRelativePath, toFileUrl } from '@/paths/pagePaths';
+import { cleanAttributeValue } from './cleanMarkup';
 import { parseInertHtml } from './inertHtml';
 import { markdownServices } from './services';
 import { decodePercentEscapes } from './percentDecode';
@@ -44,6 +45,31 @@ export function rewriteImageSourcesIn(
     changed = true;
   }
   return changed;
+}
+
+const ATTRIBUTE_ESCAPES: Record<string, string> = { '&': '&amp;', '"': '&quot;', '<': '&lt;', '>': '&gt;' };
+
+/**
+ * `rewriteImageSources` for markup the render worker found clean, which it hands over with
+ * where each image source's value is (start and end, in pairs): no parse needed.
+ */
+export function rewriteCleanImageSources(
+  html: string,
+  sources: readonly number[],
+  mdFilePath: string,
+  mode: ImageSourceMode,
+): string {
+  let shown = '';
+  let copiedTo = 0;
+  for (let index = 0; index + 1 < sources.length; index += 2) {
+    const start = sources[index]!;
+    const end = sources[index + 1]!;
+    const source = rewrittenImageSource(cleanAttributeValue(html.slice(start, end)), mdFilePath, mode);
+    if (source === null) continue;
+    shown += html.slice(copiedTo, start) + source.replace(/[&"<>]/g, (char) => ATTRIBUTE_ESCAPES[char]!);
+    copiedTo = end;
+  }
+  return copiedTo === 0 ? html : shown + html.slice(copiedTo);
 }
 
 /** Points relative image sources at the document's folder. */

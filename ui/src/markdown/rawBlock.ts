@@ -1,6 +1,7 @@
 // What the streaming renderer hands to the page: blocks rendered and highlighted but not yet
 // sanitised (sanitising needs a DOM, which a worker does not have), with the markup it could
 // vouch for without one marked.
+import type { CleanMarks } from './cleanMarkup';
 import type { RenderOptions } from './lineBreaks';
 import type { TocEntry } from './outline';
 import type { CellAlign } from './tableTokens';
@@ -9,8 +10,8 @@ export interface RawTableRow {
   header: boolean;
   /** Unsanitised HTML of each cell's inline content. */
   cells: string[];
-  /** For each cell found clean by the worker, the names its markup holds (`cleanMarkup.ts`). */
-  cleanNames?: (string[] | null)[];
+  /** The marks of each cell the worker found clean (`cleanMarkup.ts`). */
+  clean?: (CleanMarks | null)[];
   /** Each cell's alignment, in a table with an aligned column. */
   align?: CellAlign[];
 }
@@ -20,8 +21,8 @@ export interface RawTableRow {
  * markup: sanitising several such runs in one pass gives each the same result as alone.
  * A run of HTML may come in pieces cut at top-level block boundaries, all of which belong in
  * one element: `continues` marks a piece that continues the run before it, `unfinished` one
- * that more pieces will follow. `cleanNames` marks HTML the worker found to be as the sanitiser
- * would leave it, with the id and name values the page still checks (`cleanMarkup.ts`).
+ * that more pieces will follow. `clean` marks HTML the worker found to be as the sanitiser would
+ * leave it, with what the page still checks and changes (`cleanMarkup.ts`).
  */
 export type RawBlock =
   | { kind: 'code'; lang: string; content: string; highlighted: string }
@@ -32,7 +33,7 @@ export type RawBlock =
       plain: boolean;
       continues: boolean;
       unfinished: boolean;
-      cleanNames?: string[];
+      clean?: CleanMarks;
     };
 
 /** One hand-over: the next blocks in document order, the headings among them, how far in. */

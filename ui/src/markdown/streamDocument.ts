@@ -96,7 +96,7 @@ function readRawHtml(token: Token, balance: RawHtmlBalance): void {
 function htmlBlock(html: string, plain: boolean, continues: boolean, unfinished: boolean): RawBlock {
   const clean = checkCleanMarkup(html);
   return clean
-    ? { kind: 'html', html: clean.html, plain, continues, unfinished, cleanNames: clean.names }
+    ? { kind: 'html', html: clean.html, plain, continues, unfinished, clean: clean.marks }
     : { kind: 'html', html, plain, continues, unfinished };
 }
 
@@ -107,7 +107,7 @@ function checkRow(row: RawTableRow): RawTableRow {
   return {
     ...row,
     cells: row.cells.map((cell, index) => checked[index]?.html ?? cell),
-    cleanNames: checked.map((clean) => clean?.names ?? null),
+    clean: checked.map((clean) => clean?.marks ?? null),
   };
 }
 

@@ -1,5 +1,6 @@
 // A whole document from the one renderer at once: every batch collected, the pieces of each
 // run of HTML joined again. Needs no DOM, like the renderer itself.
+import { joinCleanMarkup } from './cleanMarkup';
 import type { TocEntry } from './outline';
 import type { RawBlock } from './rawBlock';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
@@ -24,15 +25,20 @@ export function collectDocument(
         const last = blocks.at(-1);
         if (block.kind === 'html' && block.continues && last?.kind === 'html') {
           // A run is plain, and clean, only if every piece of it is.
-          const { cleanNames: _, ...joined } = last;
+          const { clean: _, ...rest } = last;
+          const clean =
+            last.clean && block.clean
+              ? joinCleanMarkup(
+                  { html: last.html, marks: last.clean },
+                  { html: block.html, marks: block.clean },
+                )
+              : null;
           blocks[blocks.length - 1] = {
-            ...joined,
+            ...rest,
             html: last.html + block.html,
             plain: last.plain && block.plain,
             unfinished: block.unfinished,
-            ...(last.cleanNames && block.cleanNames
-              ? { cleanNames: [...last.cleanNames, ...block.cleanNames] }
-              : {}),
+            ...(clean ? { clean: clean.marks } : {}),
           };
         } else {
           blocks.push(block);

@@ -6,6 +6,9 @@ import hostile from '../fixtures/hostile.md?raw';
 import hostileConstructs from '../fixtures/hostile-constructs.md?raw';
 import { generatedDocument } from '../fixtures/generatedDocument';
 import { checkCleanMarkup } from '@/markdown/cleanMarkup';
+import { finishBlocks } from '@/markdown/finishBlocks';
+import type { RawBlock, RenderBatch } from '@/markdown/rawBlock';
+import type { RenderBlock } from '@/markdown/renderBlock';
 import { sanitizeHtml } from '@/markdown/sanitize';
 import { streamDocumentBlocks } from '@/markdown/streamDocument';
 import { renderDocumentBlocks } from '@/markdown/renderDocument';
@@ -69,10 +72,11 @@ describe('markup found clean is what the sanitiser leaves', () => {
     ['a raw table the parser adds a body to', '<table><tr><td>a</td></tr></table>', []],
     ['blocks a paragraph cannot hold', '<p><div>x</div></p>', []],
     ['an ordered list from 3', '<ol start="3" reversed>\n<li>x</li>\n</ol>', []],
+    ['an image', '<p><img src="images/a%20b.png" alt="图" width="40"></p>', []],
   ])('accepted: %s', (_name, html, names) => {
     const clean = checkCleanMarkup(html);
     expect(clean).not.toBeNull();
-    expect(clean!.names).toEqual(names);
+    expect(clean!.marks.names).toEqual(names);
     expect(clean!.html).not.toContain('<!--');
     expect(shown(clean!.html)).toBe(shown(sanitizeHtml(html)));
   });
@@ -92,7 +96,9 @@ describe('left to the sanitiser', () => {
     ['a style attribute', '<p style="color:red">x</p>'],
     ['a download link', '<a href="#x" download="">x</a>'],
     ['a popover', '<div popover="">x</div>'],
-    ['an image', '<img src="a.png" alt="a">'],
+    ['an image that would load a script', '<img src="javascript:alert(1)">'],
+    ['an image that reports its loading', '<img src="a.png" onerror="alert(1)">'],
+    ['an image with a source set', '<img src="a.png" srcset="b.png 2x">'],
     ['an image by its old name', '<image src="a.png">'],
     ['a form and a button', '<form><button>b</button></form>'],
     ['a script', '<script>alert(1)</script>'],
@@ -121,7 +127,53 @@ describe('left to the sanitiser', () => {
   });
 });
 
+/** The markup the page shows for `markdown`, finished batch by batch, pieces joined. */
+function pageMarkup(markdown: string, marks: 'as handed over' | 'dropped'): string {
+  const batches: RenderBatch[] = [];
+  streamDocumentBlocks(markdown, (batch) => batches.push(batch));
+  const unmarked = (block: RawBlock): RawBlock => {
+    if (block.kind === 'html') return { ...block, clean: undefined };
+    if (block.kind === 'table')
+      return { ...block, rows: block.rows.map((row) => ({ ...row, clean: undefined })) };
+    return block;
+  };
+  const run = { block: null };
+  const blocks: RenderBlock[] = batches.flatMap((batch) =>
+    finishBlocks(marks === 'dropped' ? batch.blocks.map(unmarked) : batch.blocks, '/home/u/文 档/a.md', run),
+  );
+  return blocks
+    .map((block) => {
+      if (block.kind === 'html')
+        return [block.html, ...(block.continuation?.pieces.value ?? [])].map(shown).join('');
+      if (block.kind === 'table') return block.rows.flatMap((row) => row.cells.map(shown)).join('|');
+      return block.content;
+    })
+    .join('\n');
+}
+
 describe('the page', () => {
+  const images =
+    '![a](images/a.png) ![b](<图 片/示例 图.png> "标题") ![c](https://e.example/c.png)\n\n' +
+    '<!-- x --><p><img src="b&amp;c.png" alt="&quot;"><img src="../up.png"></p>\n\n' +
+    '| 图 | 说明 |\n|---|---|\n| ![t](t%20t.png) | 表中 |\n';
+
+  test.each([
+    ['the feature tour', features],
+    ['images in prose, raw HTML and a table', images],
+    ['a changelog with raw HTML between its sections', changelog],
+    ['hostile constructs', hostileConstructs],
+  ])('shows %s as it would with every fragment sanitised', (_name, markdown) => {
+    expect(pageMarkup(markdown, 'as handed over')).toBe(pageMarkup(markdown, 'dropped'));
+  });
+
+  test('points image sources of markup found clean at the document folder', () => {
+    const html = pageMarkup(images, 'as handed over');
+    expect(html).toContain('src="file:///home/u/%E6%96%87%20%E6%A1%A3/images/a.png"');
+    expect(html).toContain('src="https://e.example/c.png"');
+    expect(html).toContain('/b%26c.png"');
+    expect(html).toContain('src="file:///home/u/up.png"');
+  });
+
   test('sanitises markup found clean whose id names a property of the document', () => {
     const html = readerMarkup('<a id="cookie"></a>\n\n<a name="title"></a>\n\n# 说明\n', '/d/a.md');
     expect(html).not.toMatch(/id="cookie"|name="title"/);
