@@ -114,7 +114,7 @@ export function startDocumentRender(
   const run: OpenRun = {
     block: null,
     // Later pieces of a run wait for a frame like blocks do, in order with them.
-    append: (continuation, html) => ready.push({ kind: 'piece', continuation, html }),
+    append: (continuation, html) => makeReady([{ kind: 'piece', continuation, html }]),
   };
   let pendingOutline: TocEntry[] = [];
   let outlinePublishedAt = 0;
@@ -150,8 +150,18 @@ export function startDocumentRender(
     slices.value = [...slices.value, { id: nextSliceId++, blocks }];
   }
 
-  /** Finished blocks and pieces waiting for the next frame. */
+  /**
+   * Finished blocks and pieces waiting for the next frame, and what they weigh together (kept as
+   * they come and go: the queue can hold most of a long document, and frames ask at each turn).
+   */
   const ready: MountItem[] = [];
+  let readyWeight = 0;
+  function makeReady(items: readonly MountItem[]): void {
+    for (const item of items) {
+      ready.push(item);
+      readyWeight += weight(item);
+    }
+  }
   let finishQueued = false;
   let mountQueued = false;
 
@@ -163,7 +173,7 @@ export function startDocumentRender(
     const started = performance.now();
     while (queue.length > 0 && performance.now() - started < budget) {
       const step = takeUpTo(queue, BLOCKS_PER_STEP, CHARS_PER_STEP, weight);
-      ready.push(...finishBlocks(step, documentPath, run));
+      makeReady(finishBlocks(step, documentPath, run));
     }
     if (queue.length > 0) scheduleFinish();
     scheduleMount();
@@ -174,6 +184,7 @@ export function startDocumentRender(
     if (phase.value !== 'rendering') return;
     const blocks: RenderBlock[] = [];
     for (const item of takeUpTo(ready, count, chars, weight)) {
+      readyWeight -= weight(item);
       if (item.kind !== 'piece') blocks.push(item);
       else item.continuation.pieces.value = [...item.continuation.pieces.value, item.html];
     }
@@ -204,7 +215,7 @@ export function startDocumentRender(
     nextFrame(() => {
       const startedAt = performance.now();
       const moreComing = queue.length > 0 || !sourceDone;
-      if (turnHeld() || pacing.shouldWait(readyWeight(), moreComing, startedAt)) {
+      if (turnHeld() || pacing.shouldWait(readyWeight, moreComing, startedAt)) {
         mountQueued = false;
         scheduleMount();
         return;
@@ -212,12 +223,6 @@ export function startDocumentRender(
       if (ready.length > 0) pacing.mounted(startedAt);
       mountReady(pacing.blocks, pacing.chars);
     });
-  }
-
-  function readyWeight(): number {
-    let sum = 0;
-    for (const item of ready) sum += weight(item);
-    return sum;
   }
 
   function onBatch(batch: RenderBatch): void {
