@@ -10,6 +10,14 @@ export function codeLineCount(content: string): number {
   return content.split('\n').length;
 }
 
+/**
+ * The line numbers as one text, a line each: the reader's gutter draws it as written, where an
+ * element per line cost a long document thousands of elements to make and lay out.
+ */
+export function codeLineNumbers(content: string): string {
+  return Array.from({ length: codeLineCount(content) }, (_, index) => index + 1).join('\n');
+}
+
 /** The reader leaves out `language-text`; the string form always carries the class. */
 export type LanguageClassUse = 'omit-for-text' | 'always';
 

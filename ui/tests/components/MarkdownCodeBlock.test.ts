@@ -15,11 +15,7 @@ describe('structure', () => {
     const wrapper = mount(MarkdownCodeBlock, {
       props: { lang: 'python', content: 'a = 1\nb = 2\nprint(a)' },
     });
-    expect(wrapper.findAll('.md-code-gutter .md-code-ln').map((line) => line.text())).toEqual([
-      '1',
-      '2',
-      '3',
-    ]);
+    expect(wrapper.get('.md-code-gutter').element.textContent).toBe('1\n2\n3');
     expect(wrapper.get('.md-code-gutter').attributes('aria-hidden')).toBe('true');
     expect(wrapper.get('.md-code-toolbar .md-code-lang').text()).toBe('python');
     const code = wrapper.get('.md-code-scroll pre.md-code-pre > code');
@@ -44,7 +40,7 @@ describe('structure', () => {
 
   test('an empty line still counts: an empty body has one line', () => {
     const wrapper = mount(MarkdownCodeBlock, { props: { lang: '', content: '' } });
-    expect(wrapper.findAll('.md-code-ln')).toHaveLength(1);
+    expect(wrapper.get('.md-code-gutter').element.textContent).toBe('1');
   });
 });
 
