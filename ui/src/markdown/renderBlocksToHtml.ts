@@ -3,25 +3,13 @@
 import { codeElementClass, codeLabel, codeLineCount, escapeHtml } from './codeBlockParts';
 import { highlightCode } from './highlight';
 import type { RenderBlock, TableRow } from './renderBlock';
+import { tableContentMarkup } from './tableMarkup';
 
 const FOLDED_FRONT_MATTER = '<details class="md-front-matter">';
 const OPEN_FRONT_MATTER = '<details class="md-front-matter" open="">';
 
-function rowHtml(row: TableRow): string {
-  const tag = row.header ? 'th' : 'td';
-  const open = (index: number) => {
-    const align = row.align?.[index] ?? '';
-    return align === '' ? `<${tag}>` : `<${tag} style="text-align: ${align};">`;
-  };
-  return `<tr>${row.cells.map((cell, index) => `${open(index)}${cell}</${tag}>`).join('')}</tr>`;
-}
-
 function tableHtml(rows: TableRow[]): string {
-  const headRows = rows.filter((row) => row.header);
-  const bodyRows = rows.filter((row) => !row.header);
-  const head = headRows.length > 0 ? `<thead>${headRows.map(rowHtml).join('')}</thead>` : '';
-  const body = `<tbody>${bodyRows.map(rowHtml).join('')}</tbody>`;
-  return `<div class="md-table-wrap"><table class="md-table">${head}${body}</table></div>`;
+  return `<div class="md-table-wrap"><table class="md-table">${tableContentMarkup(rows)}</table></div>`;
 }
 
 function codeHtml(lang: string, content: string): string {
