@@ -50,11 +50,9 @@ const ALLOWED_URL =
 const URL_WHITE_SPACE = /[\u0000-\u0020\u00A0\u1680\u180E\u2000-\u2029\u205F\u3000]/g;
 
 const SPACE = '[\\t\\n\\f\\r ]';
-const START_TAG = new RegExp(
-  `<([A-Za-z][A-Za-z0-9]*)((?:${SPACE}+[A-Za-z][-A-Za-z0-9_:.]*(?:${SPACE}*=${SPACE}*"[^"]*")?)*)${SPACE}*/?>`,
-  'y',
-);
+const TAG_NAME = /<([A-Za-z][A-Za-z0-9]*)/y;
 const ATTRIBUTE = new RegExp(`${SPACE}+([A-Za-z][-A-Za-z0-9_:.]*)(?:${SPACE}*=${SPACE}*"([^"]*)")?`, 'y');
+const START_TAG_END = new RegExp(`${SPACE}*/?>`, 'y');
 const END_TAG = new RegExp(`</([A-Za-z][A-Za-z0-9]*)${SPACE}*>`, 'y');
 const ASCII_LETTER = /[A-Za-z]/;
 /** The references an attribute value may hold: the four the engine writes. */
@@ -75,14 +73,11 @@ export interface CleanMarkup {
   marks: CleanMarks;
 }
 
-/** The marks of `first` followed by `second`, as one piece of markup. */
-export function joinCleanMarkup(first: CleanMarkup, second: CleanMarkup): CleanMarkup {
+/** The marks of markup found clean followed by more (`first` is `firstLength` long). */
+export function joinCleanMarks(first: CleanMarks, firstLength: number, second: CleanMarks): CleanMarks {
   return {
-    html: first.html + second.html,
-    marks: {
-      names: [...first.marks.names, ...second.marks.names],
-      sources: [...first.marks.sources, ...second.marks.sources.map((at) => at + first.html.length)],
-    },
+    names: [...first.names, ...second.names],
+    sources: [...first.sources, ...second.sources.map((at) => at + firstLength)],
   };
 }
 
@@ -103,30 +98,34 @@ function attributeValue(raw: string): string | null {
 }
 
 /**
- * Whether the attributes `written` (starting `offset` characters into the markup as shown) are
- * all clean; adds their marks to `marks`.
+ * Where the start tag's attributes from `at` and its end are read to, or -1 when one of them
+ * is outside the check; adds their marks to `marks`. `shift` turns a place in `html` into its
+ * place in the markup as shown (past what comments took out).
  */
-function attributesClean(written: string, offset: number, marks: CleanMarks): boolean {
-  ATTRIBUTE.lastIndex = 0;
-  while (ATTRIBUTE.lastIndex < written.length) {
-    const match = ATTRIBUTE.exec(written);
-    if (!match) return false;
+function readAttributes(html: string, at: number, shift: number, marks: CleanMarks): number {
+  let position = at;
+  for (;;) {
+    ATTRIBUTE.lastIndex = position;
+    const match = ATTRIBUTE.exec(html);
+    if (!match) break;
+    position = ATTRIBUTE.lastIndex;
     const name = match[1]!.toLowerCase();
     const value = match[2] === undefined ? '' : attributeValue(match[2]);
-    if (value === null) return false;
+    if (value === null) return -1;
     if (FREE_ATTRIBUTES.has(name) || ARIA_ATTRIBUTE.test(name)) {
       if (NAMING_ATTRIBUTES.has(name)) marks.names.push(value);
       continue;
     }
-    if (!URL_RULED_ATTRIBUTES.has(name)) return false;
-    if (value !== '' && !ALLOWED_URL.test(value.replace(URL_WHITE_SPACE, ''))) return false;
+    if (!URL_RULED_ATTRIBUTES.has(name)) return -1;
+    if (value !== '' && !ALLOWED_URL.test(value.replace(URL_WHITE_SPACE, ''))) return -1;
     if (name === 'src' && match[2] !== undefined) {
       // The value ends just before the closing quote.
-      const end = offset + ATTRIBUTE.lastIndex - 1;
+      const end = position - 1 + shift;
       marks.sources.push(end - match[2].length, end);
     }
   }
-  return true;
+  START_TAG_END.lastIndex = position;
+  return START_TAG_END.test(html) ? START_TAG_END.lastIndex : -1;
 }
 
 /** Where the simple comment opening at `at` ends, or -1 when it is not one. */
@@ -156,15 +155,12 @@ export function checkCleanMarkup(html: string): CleanMarkup | null {
     const next = html[at + 1] ?? '';
     let end: number;
     if (ASCII_LETTER.test(next)) {
-      START_TAG.lastIndex = at;
-      const match = START_TAG.exec(html);
-      const element = match?.[1]!.toLowerCase() ?? '';
-      if (!match || !ELEMENTS.has(element)) return null;
-      // Where the attributes start in the markup as shown: past what comments took out.
-      const attributesAt = shown.length + (at + 1 + match[1]!.length - copiedTo);
-      if (!attributesClean(match[2]!, attributesAt, marks)) return null;
+      TAG_NAME.lastIndex = at;
+      const element = TAG_NAME.exec(html)![1]!.toLowerCase();
+      if (!ELEMENTS.has(element)) return null;
+      end = readAttributes(html, TAG_NAME.lastIndex, shown.length - copiedTo, marks);
+      if (end === -1) return null;
       if (!VOID_ELEMENTS.has(element)) open.push(element);
-      end = START_TAG.lastIndex;
     } else if (next === '/') {
       END_TAG.lastIndex = at;
       const match = END_TAG.exec(html);

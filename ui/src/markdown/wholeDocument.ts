@@ -1,6 +1,6 @@
 // A whole document from the one renderer at once: every batch collected, the pieces of each
 // run of HTML joined again. Needs no DOM, like the renderer itself.
-import { joinCleanMarkup } from './cleanMarkup';
+import { joinCleanMarks } from './cleanMarkup';
 import type { TocEntry } from './outline';
 import type { RawBlock } from './rawBlock';
 import { DEFAULT_RENDER_OPTIONS, type RenderOptions } from './lineBreaks';
@@ -26,19 +26,14 @@ export function collectDocument(
         if (block.kind === 'html' && block.continues && last?.kind === 'html') {
           // A run is plain, and clean, only if every piece of it is.
           const { clean: _, ...rest } = last;
-          const clean =
-            last.clean && block.clean
-              ? joinCleanMarkup(
-                  { html: last.html, marks: last.clean },
-                  { html: block.html, marks: block.clean },
-                )
-              : null;
           blocks[blocks.length - 1] = {
             ...rest,
             html: last.html + block.html,
             plain: last.plain && block.plain,
             unfinished: block.unfinished,
-            ...(clean ? { clean: clean.marks } : {}),
+            ...(last.clean && block.clean
+              ? { clean: joinCleanMarks(last.clean, last.html.length, block.clean) }
+              : {}),
           };
         } else {
           blocks.push(block);
