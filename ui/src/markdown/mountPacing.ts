@@ -1,10 +1,10 @@
-// How much of a long document goes into the page at one frame. Laying out a frame costs a part
-// that grows with the page already there (mostly its layers: tens of milliseconds at 20 MB on a
-// slow machine while every code block and image held some, however little was added) and a
-// part that grows with what is added, so no one size suits a short page and a 20 MB one. The size follows how long the page last kept a short
-// timer waiting, which is how long input would have waited: larger while that stays well
-// under what a user notices, smaller as soon as it does not. A frame waits for more while too
-// little is ready and more is coming.
+// How much of a long document goes into the page at one frame. Laying out a frame costs a part that
+// grows with the page already there (mostly its layers: tens of milliseconds at 20 MB on a slow
+// machine while every code block and image held some, however little was added) and a part that
+// grows with what is added, so no one size suits a short page and a 20 MB one. The size follows how
+// long the page last kept a short timer waiting, which is how long input would have waited: larger
+// while that stays well under what a user notices, smaller as soon as it does not. A frame waits
+// for more while too little is ready and more is coming.
 
 /** Longest timer wait, in ms, under which frames grow, and over which they shrink. */
 const WAIT_LOW_MS = 45;
