@@ -11,24 +11,6 @@ function contentTop(container: HTMLElement, element: Element): number {
 }
 
 /**
- * The sections of the view: the part above the first heading (id null), then one per heading,
- * each from its top to the next one's, the last to the end of the content.
- */
-function sections(
-  container: HTMLElement,
-  view: HTMLElement,
-): { id: string | null; top: number; bottom: number }[] {
-  const viewTop = contentTop(container, view);
-  const end = viewTop + view.getBoundingClientRect().height;
-  const tops = [...view.querySelectorAll(HEADINGS)].map((heading) => ({
-    id: heading.id,
-    top: contentTop(container, heading),
-  }));
-  const starts = [{ id: null as string | null, top: viewTop }, ...tops];
-  return starts.map((start, i) => ({ ...start, bottom: i + 1 < starts.length ? starts[i + 1]!.top : end }));
-}
-
-/**
  * The place at the top of the visible part of `container`. It is read on every scroll, so
  * only the headings around the top are measured: headings are in document order and their
  * tops only grow, and a binary search finds the last one passed (measuring thousands of
@@ -55,13 +37,28 @@ export function placeAt(container: HTMLElement, view: HTMLElement): ReadingPlace
 
 /**
  * The scroll position that shows `place`, or null while its heading is not in the view (a slice
- * of a long document still to come, or a heading that is gone).
+ * of a long document still to come, or a heading that is gone). A section runs from its heading
+ * (the top of the view for the part before the first) to the next heading or the end of the view;
+ * only those two are measured, as this is asked again each time a slice of a long document lands.
  */
 export function scrollTopFor(container: HTMLElement, view: HTMLElement, place: ReadingPlace): number | null {
-  if (place.heading !== null && elementById(view, place.heading) === null) return null;
-  const section = sections(container, view).find((s) => s.id === place.heading);
-  if (!section) return null;
-  return Math.round(section.top + place.fraction * (section.bottom - section.top));
+  const headings = [...view.querySelectorAll(HEADINGS)];
+  const at = place.heading === null ? -1 : headings.findIndex((heading) => heading.id === place.heading);
+  if (place.heading !== null && at < 0) return null;
+  const viewTop = contentTop(container, view);
+  const top = at < 0 ? viewTop : contentTop(container, headings[at]!);
+  const next = headings[at + 1];
+  const bottom = next ? contentTop(container, next) : viewTop + view.getBoundingClientRect().height;
+  return Math.round(top + place.fraction * (bottom - top));
+}
+
+/**
+ * Whether the view can be scrolled as far as `top` yet. While the part of a long document below
+ * a place is still to come, its scroll position may lie past the end of what is there: the view
+ * would stop short and read back as another place.
+ */
+export function canScrollTo(container: HTMLElement, top: number): boolean {
+  return top <= container.scrollHeight - container.clientHeight;
 }
 
 /** Whether the view holds the heading of `place` (the top always). */

@@ -5,7 +5,7 @@ import { nextTick, onBeforeUnmount, onMounted, watch, type Ref } from 'vue';
 import { isDesktopShell } from '@/ipc/channel';
 import { onHostEvent } from '@/ipc/events';
 import type { DocumentRender } from '@/markdown/documentRender';
-import { placeAt, scrollTopFor, sectionInView } from './placeInView';
+import { canScrollTo, placeAt, scrollTopFor, sectionInView } from './placeInView';
 import { placeOf, placesRecord, rememberPlace, type PlaceEntry, type ReadingPlace } from './placeRecord';
 
 export interface ReadingPlaceHooks {
@@ -100,7 +100,12 @@ export function useReadingPlaces(hooks: ReadingPlaceHooks) {
     } else {
       const ready = () => {
         const view = hooks.frontView.value;
-        return view && sectionInView(view, place) ? view : null;
+        if (!view || !sectionInView(view, place)) return null;
+        // Near the end of a long document still being mounted, the place may be past the end
+        // of what is there yet. Once the render is whole, the view goes as far as it can.
+        if (hooks.frontRender()?.phase.value !== 'rendering') return view;
+        const top = scrollTopFor(container, view, place);
+        return top === null || canScrollTo(container, top) ? view : null;
       };
       let view = ready();
       if (view === null) {

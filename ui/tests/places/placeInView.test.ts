@@ -1,7 +1,7 @@
 // Reading a place off a laid-out view and finding the scroll position of one. The layout is
 // given by hand: each element's top in the scroll content.
 import { describe, expect, it } from 'vitest';
-import { placeAt, scrollTopFor, sectionInView } from '@/places/placeInView';
+import { canScrollTo, placeAt, scrollTopFor, sectionInView } from '@/places/placeInView';
 
 /** A container scrolled to `scrollTop` over a view whose headings sit at the given tops. */
 function layout(headings: [string, number][], height: number, scrollTop: number) {
@@ -64,6 +64,20 @@ describe('scrollTopFor', () => {
       0,
     );
     expect(scrollTopFor(after.container, after.view, place)).toBe(1300);
+  });
+});
+
+describe('canScrollTo', () => {
+  // 2000 px of content in a 500 px window: the view goes no further than 1500.
+  it.each([
+    [1500, true],
+    [1501, false],
+    [0, true],
+  ])('%d is reachable: %s', (top, reachable) => {
+    const container = document.createElement('div');
+    Object.defineProperty(container, 'scrollHeight', { value: 2000 });
+    Object.defineProperty(container, 'clientHeight', { value: 500 });
+    expect(canScrollTo(container, top)).toBe(reachable);
   });
 });
 
