@@ -3,7 +3,8 @@
 // converted to HTML, timed the same way: from the WebDriver session request that starts the
 // program until a poll over WebDriver finds the document's last words at the end of the page.
 // Runs alternate between the two, so load on a shared machine falls on both; read the ratio.
-// Each run of the reader also reports the longest wait of a 10 ms page timer meanwhile.
+// Each run of the reader also reports the longest wait of a 10 ms page timer meanwhile, over the
+// whole load and once the first screen is shown.
 // Uses the side-by-side kit's documents (its setup writes big.md/.html of 5 MB and
 // huge.md/.html of 20 MB, the HTML made by pandoc):
 //   tests/bench/run.sh whole_document.mjs [DOCS_DIR=/tmp/lorvane-bench/docs] [runs=3] [big.md,huge.md]
@@ -33,26 +34,32 @@ function lastWords(markdown) {
 }
 
 // Whether the last element at the end of `rootSelector`, or the paragraph, list item or table
-// row around it, ends with `words` (white space left out), and the longest wait so far of a
-// 10 ms page timer started at the first look: how long input would have waited at worst while
-// the document came in (the floor's load is over before it can start). Walks down the last
-// children only: the page may hold millions of characters.
+// row around it, ends with `words` (white space left out), and the longest waits so far of a
+// 10 ms page timer started at the first look: how long input would have waited at worst, over
+// the whole load and once the first screen is shown, while the tail comes in (the floor's load
+// is over before it can start). Walks down the last children only: the page may hold millions
+// of characters.
 function lookAtPage(rootSelector, words) {
   if (window.__benchTimer === undefined) {
-    window.__benchTimer = { last: performance.now(), longest: 0 };
+    const timer = { last: performance.now(), longest: 0, longestInTail: 0, inTail: false };
+    window.__benchTimer = timer;
     setInterval(() => {
       const now = performance.now();
-      window.__benchTimer.longest = Math.max(window.__benchTimer.longest, now - window.__benchTimer.last);
-      window.__benchTimer.last = now;
+      timer.longest = Math.max(timer.longest, now - timer.last);
+      if (timer.inTail) timer.longestInTail = Math.max(timer.longestInTail, now - timer.last);
+      timer.last = now;
     }, 10);
   }
   const ends = (element) => (element?.textContent ?? '').replace(/\s+/g, '').endsWith(words);
-  let last = document.querySelector(rootSelector);
+  const root = document.querySelector(rootSelector);
+  window.__benchTimer.inTail ||= !!root?.firstElementChild;
+  let last = root;
   while (last?.lastElementChild) last = last.lastElementChild;
   // A last line that is a table row reads across its cells.
   const found =
     !!last && (ends(last) || ends(last.closest('li, p, td, pre, blockquote')) || ends(last.closest('tr')));
-  return { found, longestWait: window.__benchTimer.longest };
+  const { longest, longestInTail } = window.__benchTimer;
+  return { found, longestWait: longest, longestWaitInTail: longestInTail };
 }
 
 async function openSession(driver, program, args) {
@@ -77,14 +84,14 @@ async function timeWhole(driver, program, args, rootSelector, words, url = null)
     if (url !== null) await session.cmd('POST', '/url', { url }, TIMEOUT_MS);
     while (performance.now() - started < TIMEOUT_MS) {
       try {
-        const { found, longestWait } = await session.execute(lookAtPage, rootSelector, words);
-        if (found) return { ms: performance.now() - started, longestWait };
+        const { found, ...waits } = await session.execute(lookAtPage, rootSelector, words);
+        if (found) return { ms: performance.now() - started, ...waits };
       } catch {
         // the page is still loading
       }
       await sleep(100);
     }
-    return { ms: null, longestWait: null };
+    return { ms: null, longestWait: null, longestWaitInTail: null };
   } finally {
     await session.close().catch(() => {});
   }
@@ -111,7 +118,8 @@ try {
       times.floor.push((await timeWhole(driver, floorBinary, ['--automation'], 'body', words, `file://${html}`)).ms);
       console.log(
         `${name} run ${run + 1}: lorvane ${seconds(times.lorvane.at(-1))} s ` +
-          `(longest wait of a page timer meanwhile ${Math.round(ours.longestWait ?? NaN)} ms), ` +
+          `(longest wait of a page timer meanwhile ${Math.round(ours.longestWait ?? NaN)} ms, ` +
+          `once the first screen was shown ${Math.round(ours.longestWaitInTail ?? NaN)} ms), ` +
           `floor ${seconds(times.floor.at(-1))} s`,
       );
     }
