@@ -1,7 +1,6 @@
 // The string form of rendered blocks, for the PDF export. It has the reader's classes so one
 // stylesheet can style both, but no interactive parts (no copy button).
-import { codeElementClass, codeLabel, codeLineCount, escapeHtml } from './codeBlockParts';
-import { highlightCode } from './highlight';
+import { codeBlockContentMarkup } from './codeBlockMarkup';
 import type { RenderBlock, TableRow } from './renderBlock';
 import { tableContentMarkup } from './tableMarkup';
 
@@ -12,24 +11,6 @@ function tableHtml(rows: TableRow[]): string {
   return `<div class="md-table-wrap"><table class="md-table">${tableContentMarkup(rows)}</table></div>`;
 }
 
-function codeHtml(lang: string, content: string): string {
-  const label = codeLabel(lang);
-  const escapedLabel = escapeHtml(label);
-  const lineNumbers = Array.from(
-    { length: codeLineCount(content) },
-    (_, index) => `<span class="md-code-ln">${index + 1}</span>`,
-  ).join('');
-  const codeClass = escapeHtml(codeElementClass(label, 'always'));
-  return [
-    '<div class="md-code-block">',
-    `<div class="md-code-toolbar"><span class="md-code-lang">${escapedLabel}</span></div>`,
-    '<div class="md-code-scroll">',
-    `<div class="md-code-gutter" aria-hidden="true">${lineNumbers}</div>`,
-    `<pre class="md-code-pre"><code class="${codeClass}">${highlightCode(content, label)}</code></pre>`,
-    '</div></div>',
-  ].join('\n');
-}
-
 function blockHtml(block: RenderBlock): string {
   switch (block.kind) {
     case 'html':
@@ -38,7 +19,7 @@ function blockHtml(block: RenderBlock): string {
     case 'table':
       return tableHtml(block.rows);
     case 'code':
-      return codeHtml(block.lang, block.content);
+      return `<div class="md-code-block">\n${codeBlockContentMarkup(block, 'paper')}</div>`;
   }
 }
 

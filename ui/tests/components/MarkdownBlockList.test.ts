@@ -1,9 +1,20 @@
 import { mount } from '@vue/test-utils';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import MarkdownCodeBlock from '@/components/MarkdownCodeBlock.vue';
+import MarkdownBlockList from '@/components/MarkdownBlockList.vue';
+import { highlightCode } from '@/markdown/highlight';
 
 function useClipboard(writeText: (text: string) => Promise<void>): void {
   Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+}
+
+// A code block as the list draws it, with its highlighting made beforehand as the worker does,
+// or left to the list.
+function codeBlock(props: { lang: string; content: string }, highlighting: 'made' | 'left' = 'made') {
+  const highlighted = highlighting === 'made' ? highlightCode(props.content, props.lang) : undefined;
+  return mount(MarkdownBlockList, {
+    props: { blocks: [{ kind: 'code', ...props, highlighted }] },
+    attachTo: document.body,
+  });
 }
 
 function copyButton(wrapper: ReturnType<typeof mount>) {
@@ -12,9 +23,7 @@ function copyButton(wrapper: ReturnType<typeof mount>) {
 
 describe('structure', () => {
   test('three lines give line numbers 1 to 3 beside the highlighted code', () => {
-    const wrapper = mount(MarkdownCodeBlock, {
-      props: { lang: 'python', content: 'a = 1\nb = 2\nprint(a)' },
-    });
+    const wrapper = codeBlock({ lang: 'python', content: 'a = 1\nb = 2\nprint(a)' });
     expect(wrapper.get('.md-code-gutter').element.textContent).toBe('1\n2\n3');
     expect(wrapper.get('.md-code-gutter').attributes('aria-hidden')).toBe('true');
     expect(wrapper.get('.md-code-toolbar .md-code-lang').text()).toBe('python');
@@ -32,14 +41,14 @@ describe('structure', () => {
     ['', 'text', ['hljs']],
     ['go', 'go', ['hljs', 'language-go']],
   ])('lang %j is labelled %s with classes %j', (lang, label, classes) => {
-    const wrapper = mount(MarkdownCodeBlock, { props: { lang, content: 'x <y>' } });
+    const wrapper = codeBlock({ lang, content: 'x <y>' }, 'left');
     expect(wrapper.get('.md-code-lang').text()).toBe(label);
     expect(wrapper.get('code').classes()).toEqual(classes);
     expect(wrapper.get('code').element.innerHTML).toBe('x &lt;y&gt;');
   });
 
   test('an empty line still counts: an empty body has one line', () => {
-    const wrapper = mount(MarkdownCodeBlock, { props: { lang: '', content: '' } });
+    const wrapper = codeBlock({ lang: '', content: '' });
     expect(wrapper.get('.md-code-gutter').element.textContent).toBe('1');
   });
 });
@@ -53,11 +62,13 @@ describe('copy', () => {
     useClipboard(async (text) => {
       written.push(text);
     });
-    const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'js', content: 'let a;\nlet b;' } });
+    // Markup the highlighting escapes must come back as the text it was.
+    const content = 'let a = "<b>";\nif (a && b > 1) {}';
+    const wrapper = codeBlock({ lang: 'js', content });
 
     await copyButton(wrapper).trigger('click');
     await vi.advanceTimersByTimeAsync(0);
-    expect(written).toEqual(['let a;\nlet b;']);
+    expect(written).toEqual([content]);
     expect(copyButton(wrapper).attributes()).toMatchObject({ title: '已复制', 'aria-label': '已复制' });
 
     await vi.advanceTimersByTimeAsync(1000);
@@ -76,9 +87,32 @@ describe('copy', () => {
     ],
   ])('%s leaves the normal state', async (_, arrange) => {
     arrange();
-    const wrapper = mount(MarkdownCodeBlock, { props: { lang: 'js', content: 'x' } });
+    const wrapper = codeBlock({ lang: 'js', content: 'x' });
     await copyButton(wrapper).trigger('click');
     await vi.advanceTimersByTimeAsync(0);
     expect(copyButton(wrapper).attributes('title')).toBe('复制代码');
+  });
+
+  test('a click on the icon copies, and only the clicked block shows the copied state', async () => {
+    const written: string[] = [];
+    useClipboard(async (text) => {
+      written.push(text);
+    });
+    const wrapper = mount(MarkdownBlockList, {
+      props: {
+        blocks: [
+          { kind: 'code', lang: 'sh', content: 'first' },
+          { kind: 'html', html: '<p>between</p>' },
+          { kind: 'code', lang: 'sh', content: 'second' },
+        ],
+      },
+      attachTo: document.body,
+    });
+    const buttons = wrapper.findAll('.md-code-copy');
+    await buttons[1]!.get('svg path').trigger('click');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(written).toEqual(['second']);
+    expect(buttons.map((button) => button.attributes('aria-label'))).toEqual(['复制代码', '已复制']);
+    expect(buttons[1]!.get('path').attributes('d')).toBe('M5 12.5l4.5 4.5L19 7.5');
   });
 });
