@@ -22,6 +22,17 @@ export function nearestScrollTop(view: ScrollView, item: ItemSpan): number {
   return view.scrollTop;
 }
 
+/** The nearest ancestor of `element` that scrolls its content when it overflows. */
+export function scrollContainerOf(element: HTMLElement): HTMLElement | null {
+  const view = element.ownerDocument.defaultView;
+  for (let node = element.parentElement; node; node = node.parentElement) {
+    const overflow = view?.getComputedStyle(node).overflowY;
+    if (overflow === 'auto' || overflow === 'scroll') return node;
+  }
+  return null;
+}
+
+/** The nearest ancestor of `element` that overflows and so scrolls it now. */
 function scrollingAncestor(element: HTMLElement): HTMLElement | null {
   const view = element.ownerDocument.defaultView;
   for (let node = element.parentElement; node; node = node.parentElement) {
@@ -44,4 +55,15 @@ export function revealInScrollingAncestor(element: HTMLElement): void {
     { top: rect.top - contentTop + scroller.scrollTop, height: rect.height },
   );
   if (target !== scroller.scrollTop) scroller.scrollTop = target;
+}
+
+/**
+ * Whether the end of `element` is less than `ahead` pixels below the visible part of its nearest
+ * scrolling ancestor; also when nothing scrolls it yet (all of it fits).
+ */
+export function scrolledNearEnd(element: HTMLElement, ahead: number): boolean {
+  const scroller = scrollingAncestor(element);
+  if (!scroller) return true;
+  const visibleBottom = scroller.getBoundingClientRect().top + scroller.clientTop + scroller.clientHeight;
+  return element.getBoundingClientRect().bottom - visibleBottom < ahead;
 }

@@ -2,6 +2,9 @@
 import type { Token } from 'markdown-it';
 import { slugifyHeading } from './slug';
 
+/** Whether a document's outline may still grow (its render is under way) or is whole. */
+export type OutlineGrowth = 'growing' | 'whole';
+
 export interface TocEntry {
   /** 1 to 6, from the heading tag. */
   level: number;

@@ -4,6 +4,7 @@
 // document with headings.
 import { computed, ref, watch, type Ref } from 'vue';
 import type { DocumentRender } from '@/markdown/documentRender';
+import type { OutlineGrowth } from '@/markdown/outline';
 
 type OutlineSource = Pick<DocumentRender, 'outline' | 'phase' | 'slices'>;
 
@@ -31,7 +32,10 @@ export function useOutline(render: Ref<OutlineSource | undefined>, shown: Ref<bo
     () => outline.value.length > 0 || (awaitingFirstScreen.value && panelHeld.value),
   );
   const outlineIds = computed(() => outline.value.map((entry) => entry.id));
-  return { outline, hasOutline, outlineIds };
+  const growth = computed<OutlineGrowth>(() =>
+    render.value?.phase.value === 'rendering' ? 'growing' : 'whole',
+  );
+  return { outline, hasOutline, outlineIds, growth };
 }
 
 export type Outline = ReturnType<typeof useOutline>;

@@ -123,3 +123,45 @@ test('an active entry below what is drawn yet is revealed once the drawing reach
   expect(wrapper.get('.toc-link--active').attributes('data-toc-id')).toBe('h-1500');
   wrapper.unmount();
 });
+
+test('while the document comes in, entries past the panel wait until it is scrolled near them or the outline is whole', async () => {
+  // A 300px panel; each row 30px high, placed by its position in the list.
+  const panel = document.createElement('div');
+  panel.style.overflowY = 'auto';
+  document.body.append(panel);
+  Object.defineProperties(panel, { clientHeight: { value: 300 }, scrollHeight: { value: 60000 } });
+  panel.getBoundingClientRect = () => ({ top: 0 }) as DOMRect;
+  const rect = HTMLElement.prototype.getBoundingClientRect;
+  HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
+    const rows = this.children.length;
+    return { top: -panel.scrollTop, bottom: rows * 30 - panel.scrollTop, height: rows * 30 } as DOMRect;
+  };
+  onTestFinished(() => {
+    HTMLElement.prototype.getBoundingClientRect = rect;
+    panel.remove();
+  });
+  const entries = Array.from({ length: 2000 }, (_, i) => ({ level: 2, text: `h ${i}`, id: `h-${i}` }));
+  const wrapper = mount(TocPanel, { props: { entries, activeId: null, growth: 'growing' }, attachTo: panel });
+  const count = () => wrapper.findAll('li').length;
+  const frames = async (n: number) => {
+    for (let i = 0; i < n; i++) await new Promise((resolve) => setTimeout(resolve, 20));
+  };
+
+  await frames(3);
+  const first = count();
+  await frames(10);
+  expect(count()).toBe(first);
+  // Scrolled to the end of what is drawn: the panel draws on, and stops again a little further.
+  panel.scrollTop = first * 30 - 300;
+  panel.dispatchEvent(new Event('scroll'));
+  await vi.waitFor(() => expect(count()).toBeGreaterThan(first), { timeout: 5000 });
+  await frames(3);
+  const second = count();
+  await frames(10);
+  expect(count()).toBe(second);
+  expect(second).toBeLessThan(2000);
+
+  await wrapper.setProps({ growth: 'whole' });
+  await vi.waitFor(() => expect(count()).toBe(2000), { timeout: 10_000 });
+  wrapper.unmount();
+});
