@@ -96,11 +96,17 @@ describe('a document of about 5 MB', () => {
 
   it('an outline jump to its last heading, started before the tail is in, lands on it', async () => {
     await withFirstScreen(fiveMb, async (session) => {
+      // As a reader would: the outline panel scrolled to its end until the last heading is there.
       const id = await session.waitFor(
-        (text) =>
-          [...document.querySelectorAll('.toc-link')]
-            .find((link) => link.textContent.trim() === text)
-            ?.getAttribute('data-toc-id') ?? null,
+        (text) => {
+          const panel = document.querySelector('.toc-list')?.closest('.side-panel-body');
+          if (panel) panel.scrollTop = panel.scrollHeight;
+          return (
+            [...document.querySelectorAll('.toc-link')]
+              .find((link) => link.textContent.trim() === text)
+              ?.getAttribute('data-toc-id') ?? null
+          );
+        },
         LONG,
         TAIL_HEADING,
       );

@@ -124,7 +124,7 @@ test('an active entry below what is drawn yet is revealed once the drawing reach
   wrapper.unmount();
 });
 
-test('while the document comes in, entries past the panel wait until it is scrolled near them or the outline is whole', async () => {
+test('while the document comes in, entries past the panel wait until it is scrolled to their end or the outline is whole', async () => {
   // A 300px panel; each row 30px high, placed by its position in the list.
   const panel = document.createElement('div');
   panel.style.overflowY = 'auto';
@@ -141,26 +141,32 @@ test('while the document comes in, entries past the panel wait until it is scrol
     panel.remove();
   });
   const entries = Array.from({ length: 2000 }, (_, i) => ({ level: 2, text: `h ${i}`, id: `h-${i}` }));
-  const wrapper = mount(TocPanel, { props: { entries, activeId: null, growth: 'growing' }, attachTo: panel });
+  const props = { entries, activeId: null, growth: 'growing' as const };
   const count = () => wrapper.findAll('li').length;
   const frames = async (n: number) => {
     for (let i = 0; i < n; i++) await new Promise((resolve) => setTimeout(resolve, 20));
   };
+  const scrollTo = (top: number) => {
+    panel.scrollTop = top;
+    panel.dispatchEvent(new Event('scroll'));
+  };
 
+  let wrapper = mount(TocPanel, { props, attachTo: panel });
   await frames(3);
   const first = count();
+  // A scroll that stays well above the end of what is drawn draws nothing more.
+  scrollTo(300);
   await frames(10);
   expect(count()).toBe(first);
-  // Scrolled to the end of what is drawn: the panel draws on, and stops again a little further.
-  panel.scrollTop = first * 30 - 300;
-  panel.dispatchEvent(new Event('scroll'));
-  await vi.waitFor(() => expect(count()).toBeGreaterThan(first), { timeout: 5000 });
-  await frames(3);
-  const second = count();
-  await frames(10);
-  expect(count()).toBe(second);
-  expect(second).toBeLessThan(2000);
+  // At the end of what is drawn, the panel draws the rest while the document still comes in.
+  scrollTo(first * 30 - 300);
+  await vi.waitFor(() => expect(count()).toBe(2000), { timeout: 10_000 });
+  wrapper.unmount();
 
+  panel.scrollTop = 0;
+  wrapper = mount(TocPanel, { props, attachTo: panel });
+  await frames(10);
+  expect(count()).toBe(first);
   await wrapper.setProps({ growth: 'whole' });
   await vi.waitFor(() => expect(count()).toBe(2000), { timeout: 10_000 });
   wrapper.unmount();
