@@ -7,8 +7,8 @@
 // for more while too little is ready and more is coming.
 
 /** Longest timer wait, in ms, under which frames grow, and over which they shrink. */
-const WAIT_LOW_MS = 45;
-const WAIT_HIGH_MS = 75;
+const WAIT_LOW_MS = 35;
+const WAIT_HIGH_MS = 60;
 const GROWTH = 1.15;
 const SHRINK = 0.6;
 /** Characters of HTML per frame: at first, and the bounds. */
