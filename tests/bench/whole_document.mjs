@@ -36,23 +36,26 @@ function lastWords(markdown) {
 // Whether the last element at the end of `rootSelector`, or the paragraph, list item or table
 // row around it, ends with `words` (white space left out), and the longest waits so far of a
 // 10 ms page timer started at the first look: how long input would have waited at worst, over
-// the whole load and once the first screen is shown, while the tail comes in (the floor's load
-// is over before it can start). Walks down the last children only: the page may hold millions
-// of characters.
+// the whole load and from the first look that sees the first screen on, while the tail comes
+// in (the floor's load is over before it can start). Walks down the last children only: the
+// page may hold millions of characters.
 function lookAtPage(rootSelector, words) {
   if (window.__benchTimer === undefined) {
-    const timer = { last: performance.now(), longest: 0, longestInTail: 0, inTail: false };
+    const timer = { last: performance.now(), longest: 0, longestInTail: 0, tailSince: Infinity };
     window.__benchTimer = timer;
     setInterval(() => {
       const now = performance.now();
       timer.longest = Math.max(timer.longest, now - timer.last);
-      if (timer.inTail) timer.longestInTail = Math.max(timer.longestInTail, now - timer.last);
+      // A wait that began before the first screen was seen belongs to drawing that screen.
+      if (timer.last >= timer.tailSince) timer.longestInTail = Math.max(timer.longestInTail, now - timer.last);
       timer.last = now;
     }, 10);
   }
   const ends = (element) => (element?.textContent ?? '').replace(/\s+/g, '').endsWith(words);
   const root = document.querySelector(rootSelector);
-  window.__benchTimer.inTail ||= !!root?.firstElementChild;
+  if (root?.firstElementChild && window.__benchTimer.tailSince === Infinity) {
+    window.__benchTimer.tailSince = performance.now();
+  }
   let last = root;
   while (last?.lastElementChild) last = last.lastElementChild;
   // A last line that is a table row reads across its cells.
