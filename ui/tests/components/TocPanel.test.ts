@@ -95,23 +95,34 @@ test('a long outline draws its first entries at once and the rest over the next 
   wrapper.unmount();
 });
 
-test('an active entry below what is drawn yet is revealed once the drawing reaches it', async () => {
+/**
+ * A scrolling panel `height` px high with its top at `top`, for the list mounted in it: each row
+ * is 30px high, placed by its position in the list, and the list is as tall as its rows.
+ */
+function panelOfRows(height: number, top: number): HTMLElement {
   const panel = document.createElement('div');
   panel.style.overflowY = 'auto';
   document.body.append(panel);
-  Object.defineProperties(panel, { clientHeight: { value: 60 }, scrollHeight: { value: 60000 } });
-  panel.getBoundingClientRect = () => ({ top: 100 }) as DOMRect;
-  // Each row is 30px high, placed by its position in the list.
+  Object.defineProperties(panel, { clientHeight: { value: height }, scrollHeight: { value: 60000 } });
+  panel.getBoundingClientRect = () => ({ top }) as DOMRect;
   const rect = HTMLElement.prototype.getBoundingClientRect;
   HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
     const row = this.closest('li');
-    const index = row ? [...row.parentElement!.children].indexOf(row) : 0;
-    return { top: 100 + index * 30 - panel.scrollTop, height: 30 } as DOMRect;
+    const [start, rows] = row
+      ? [[...row.parentElement!.children].indexOf(row), 1]
+      : [0, this.children.length];
+    const rowTop = top + start * 30 - panel.scrollTop;
+    return { top: rowTop, bottom: rowTop + rows * 30, height: rows * 30 } as DOMRect;
   };
   onTestFinished(() => {
     HTMLElement.prototype.getBoundingClientRect = rect;
     panel.remove();
   });
+  return panel;
+}
+
+test('an active entry below what is drawn yet is revealed once the drawing reaches it', async () => {
+  const panel = panelOfRows(60, 100);
   const entries = Array.from({ length: 2000 }, (_, i) => ({ level: 2, text: `h ${i}`, id: `h-${i}` }));
   const wrapper = mount(TocPanel, { props: { entries, activeId: null }, attachTo: panel });
 
@@ -125,21 +136,7 @@ test('an active entry below what is drawn yet is revealed once the drawing reach
 });
 
 test('while the document comes in, entries past the panel wait until it is scrolled to their end or the outline is whole', async () => {
-  // A 300px panel; each row 30px high, placed by its position in the list.
-  const panel = document.createElement('div');
-  panel.style.overflowY = 'auto';
-  document.body.append(panel);
-  Object.defineProperties(panel, { clientHeight: { value: 300 }, scrollHeight: { value: 60000 } });
-  panel.getBoundingClientRect = () => ({ top: 0 }) as DOMRect;
-  const rect = HTMLElement.prototype.getBoundingClientRect;
-  HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
-    const rows = this.children.length;
-    return { top: -panel.scrollTop, bottom: rows * 30 - panel.scrollTop, height: rows * 30 } as DOMRect;
-  };
-  onTestFinished(() => {
-    HTMLElement.prototype.getBoundingClientRect = rect;
-    panel.remove();
-  });
+  const panel = panelOfRows(300, 0);
   const entries = Array.from({ length: 2000 }, (_, i) => ({ level: 2, text: `h ${i}`, id: `h-${i}` }));
   const props = { entries, activeId: null, growth: 'growing' as const };
   const count = () => wrapper.findAll('li').length;
