@@ -137,8 +137,21 @@ export function startDocumentRender(
     }
   }
 
+  /**
+   * How far the render has got: the share of the source read, times the share of what it gave
+   * that is in the page. The source is read long before the page holds it all (3 s of 17 at
+   * 20 MB), so the reading alone said 99% for most of the wait.
+   */
+  let parsedShare = 0;
+  let receivedWeight = 0;
+  let mountedWeight = 0;
+  function showProgress(): void {
+    progress.value = receivedWeight > 0 ? parsedShare * Math.min(1, mountedWeight / receivedWeight) : 0;
+  }
+
   function settle(next: RenderPhase): void {
     if (phase.value !== 'rendering') return;
+    if (next === 'complete') progress.value = 1;
     clearInterval(ticker);
     phase.value = next;
     publishOutline();
@@ -185,10 +198,12 @@ export function startDocumentRender(
     const blocks: RenderBlock[] = [];
     for (const item of takeUpTo(ready, count, chars, weight)) {
       readyWeight -= weight(item);
+      mountedWeight += weight(item);
       if (item.kind !== 'piece') blocks.push(item);
       else item.continuation.pieces.value = [...item.continuation.pieces.value, item.html];
     }
     mount(blocks);
+    showProgress();
     if (ready.length > 0) scheduleMount();
     else if (queue.length === 0 && sourceDone) settle('complete');
     void nextTick(checkWaiters);
@@ -229,8 +244,10 @@ export function startDocumentRender(
     if (phase.value !== 'rendering') return;
     const first = slices.value.length === 0 && queue.length === 0;
     queue.push(...batch.blocks);
+    for (const block of batch.blocks) receivedWeight += weight(block);
     pendingOutline.push(...batch.outline);
-    progress.value = batch.progress;
+    parsedShare = batch.progress;
+    showProgress();
     sourceDone = batch.done;
     if (first || batch.done || performance.now() - outlinePublishedAt >= OUTLINE_PUBLISH_MS) publishOutline();
     // The first screen goes in at once, whatever it costs.

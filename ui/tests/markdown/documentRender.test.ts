@@ -66,6 +66,9 @@ test('while a drawing holds the turn, only the first screen is mounted; the rest
   await new Promise((resolve) => setTimeout(resolve, 300));
   expect(render.slices.value).toHaveLength(1);
   expect(render.phase.value).toBe('rendering');
+  // The source is all read by now, but the page holds only its first screen.
+  expect(render.progress.value).toBeGreaterThan(0);
+  expect(render.progress.value).toBeLessThan(0.6);
   release();
   await held;
   await render.whenSettled();
