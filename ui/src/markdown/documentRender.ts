@@ -197,8 +197,9 @@ export function startDocumentRender(
     if (phase.value !== 'rendering') return;
     const blocks: RenderBlock[] = [];
     for (const item of takeUpTo(ready, count, chars, weight)) {
-      readyWeight -= weight(item);
-      mountedWeight += weight(item);
+      const itemWeight = weight(item);
+      readyWeight -= itemWeight;
+      mountedWeight += itemWeight;
       if (item.kind !== 'piece') blocks.push(item);
       else item.continuation.pieces.value = [...item.continuation.pieces.value, item.html];
     }
