@@ -22,26 +22,25 @@ export function nearestScrollTop(view: ScrollView, item: ItemSpan): number {
   return view.scrollTop;
 }
 
+/** The nearest ancestor of `element` that `accepts`. */
+function closestAncestor(element: HTMLElement, accepts: (node: HTMLElement) => boolean): HTMLElement | null {
+  for (let node = element.parentElement; node; node = node.parentElement) if (accepts(node)) return node;
+  return null;
+}
+
+function scrollsOverflow(node: HTMLElement): boolean {
+  const overflow = node.ownerDocument.defaultView?.getComputedStyle(node).overflowY;
+  return overflow === 'auto' || overflow === 'scroll';
+}
+
 /** The nearest ancestor of `element` that scrolls its content when it overflows. */
 export function scrollContainerOf(element: HTMLElement): HTMLElement | null {
-  const view = element.ownerDocument.defaultView;
-  for (let node = element.parentElement; node; node = node.parentElement) {
-    const overflow = view?.getComputedStyle(node).overflowY;
-    if (overflow === 'auto' || overflow === 'scroll') return node;
-  }
-  return null;
+  return closestAncestor(element, scrollsOverflow);
 }
 
 /** The nearest ancestor of `element` that overflows and so scrolls it now. */
 function scrollingAncestor(element: HTMLElement): HTMLElement | null {
-  const view = element.ownerDocument.defaultView;
-  for (let node = element.parentElement; node; node = node.parentElement) {
-    const overflow = view?.getComputedStyle(node).overflowY;
-    if ((overflow === 'auto' || overflow === 'scroll') && node.scrollHeight > node.clientHeight) {
-      return node;
-    }
-  }
-  return null;
+  return closestAncestor(element, (node) => scrollsOverflow(node) && node.scrollHeight > node.clientHeight);
 }
 
 /** Scrolls the element's nearest scrolling ancestor, and only that one, to show it. */
@@ -58,12 +57,11 @@ export function revealInScrollingAncestor(element: HTMLElement): void {
 }
 
 /**
- * Whether the end of `element` is less than `ahead` pixels below the visible part of its nearest
- * scrolling ancestor; also when nothing scrolls it yet (all of it fits).
+ * Whether the end of `element` is less than `ahead` pixels below the visible part of
+ * `scroller`, the element that scrolls it; also when all of it fits.
  */
-export function scrolledNearEnd(element: HTMLElement, ahead: number): boolean {
-  const scroller = scrollingAncestor(element);
-  if (!scroller) return true;
+export function scrolledNearEnd(element: HTMLElement, scroller: HTMLElement, ahead: number): boolean {
+  if (scroller.scrollHeight <= scroller.clientHeight) return true;
   const visibleBottom = scroller.getBoundingClientRect().top + scroller.clientTop + scroller.clientHeight;
   return element.getBoundingClientRect().bottom - visibleBottom < ahead;
 }
